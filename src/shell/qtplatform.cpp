@@ -1,0 +1,59 @@
+#include "shell/qtplatform.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+namespace tilemint {
+
+Platform::Answer QtPlatform::message(const QString &text, const QString &title, Icon icon,
+                                     bool okCancel) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    if (okCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+QString QtPlatform::openFileName(const QString &filter, bool /*pathMustExist*/) {
+    // Qt's Open dialog accepts only an existing file.
+    return QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), QString(), filter);
+}
+
+QString QtPlatform::saveFileName(const QString &filter, const QString &defaultSuffix) {
+    QFileDialog dialog(parent_, QStringLiteral("Save As"), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPlatform::startTextEditor(const QString & /*path*/) { return false; }
+
+QString QtPlatform::programFolder() const { return QCoreApplication::applicationDirPath(); }
+
+QString QtPlatform::configFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+} // namespace tilemint

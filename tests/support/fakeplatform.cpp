@@ -1,0 +1,49 @@
+#include "support/fakeplatform.h"
+
+namespace tilemint {
+
+Platform::Answer FakePlatform::message(const QString &text, const QString &title, Icon icon,
+                                       bool okCancel) {
+    messages.append({text, title, icon, okCancel});
+    if (!okCancel)
+        return Answer::Ok;
+    if (answers.isEmpty()) {
+        unexpected.append(QStringLiteral("message: ") + text);
+        return Answer::Cancel;
+    }
+    return answers.dequeue();
+}
+
+QString FakePlatform::openFileName(const QString &filter, bool pathMustExist) {
+    openFilters.append(filter);
+    openMustExist.append(pathMustExist);
+    if (openPaths.isEmpty()) {
+        unexpected.append(QStringLiteral("openFileName"));
+        return QString();
+    }
+    return openPaths.dequeue();
+}
+
+QString FakePlatform::saveFileName(const QString &filter, const QString &defaultSuffix) {
+    saveFilters.append(filter);
+    saveSuffixes.append(defaultSuffix);
+    if (savePaths.isEmpty()) {
+        unexpected.append(QStringLiteral("saveFileName"));
+        return QString();
+    }
+    return savePaths.dequeue();
+}
+
+bool FakePlatform::startTextEditor(const QString &path) {
+    editorPaths.append(path);
+    return editorStarts;
+}
+
+QStringList FakePlatform::messageTexts() const {
+    QStringList texts;
+    for (const Message &m : messages)
+        texts.append(m.text);
+    return texts;
+}
+
+} // namespace tilemint

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/platform.h"
+
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace tilemint {
+
+// A scripted platform for tests: answers come from queues, every call is recorded.
+// A call that finds no queued answer is recorded in `unexpected` and answered with
+// Cancel / an empty path / failure, so a test never blocks on a dialog.
+class FakePlatform : public Platform {
+public:
+    struct Message {
+        QString text;
+        QString title;
+        Icon icon;
+        bool okCancel;
+    };
+
+    // Scripted answers.
+    QQueue<Answer> answers;
+    QQueue<QString> openPaths;
+    QQueue<QString> savePaths;
+    bool editorStarts = true;
+    QString folder;
+    QString config;
+
+    // What was asked.
+    QVector<Message> messages;
+    QStringList openFilters;
+    QStringList saveFilters;
+    QStringList saveSuffixes;
+    QVector<bool> openMustExist;
+    QStringList editorPaths;
+    QStringList unexpected;
+
+    Answer message(const QString &text, const QString &title, Icon icon,
+                   bool okCancel) override;
+    QString openFileName(const QString &filter, bool pathMustExist) override;
+    QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
+    bool startTextEditor(const QString &path) override;
+    QString programFolder() const override { return folder; }
+    QString configFolder() const override { return config; }
+
+    // The texts of all messages shown so far.
+    QStringList messageTexts() const;
+};
+
+} // namespace tilemint
