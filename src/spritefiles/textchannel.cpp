@@ -1,0 +1,128 @@
+#include "spritefiles/textchannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace tilemint {
+
+bool FieldReader::ReadField(QByteArray &field) {
+    if (AtEnd())
+        return false;
+    const qsizetype n = data_.size();
+    const char *d = data_.constData();
+    qsizetype end = pos_;
+    while (end < n && d[end] != ',' && d[end] != '\n' && d[end] != '\r')
+        ++end;
+    field = data_.mid(pos_, end - pos_);
+    if (end >= n) {
+        pos_ = n;
+    } else if (d[end] == ',') {
+        pos_ = end + 1;
+    } else {
+        // A line end: CR LF, LF or a lone CR.
+        pos_ = end + 1;
+        if (d[end] == '\r' && pos_ < n && d[pos_] == '\n')
+            ++pos_;
+        ++line_;
+    }
+    return true;
+}
+
+QList<QByteArray> readAllFields(const QByteArray &data) {
+    QList<QByteArray> fields;
+    FieldReader reader(data);
+    QByteArray field;
+    while (reader.ReadField(field))
+        fields.append(field);
+    return fields;
+}
+
+qsizetype countFields(const QByteArray &data) {
+    qsizetype count = 0;
+    FieldReader reader(data);
+    QByteArray field;
+    while (reader.ReadField(field))
+        ++count;
+    return count;
+}
+
+void PrintLine(QByteArray &out, const QByteArray &text) {
+    out.append(text);
+    out.append("\r\n", 2);
+}
+
+Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
+    using R = Result<QByteArray>;
+    if (path.isEmpty())
+        return R::failure(QStringLiteral("empty path"));
+    const QFileInfo info(path);
+    if (!info.exists())
+        return R::failure(QStringLiteral("%1: no such file").arg(path));
+    if (!info.isFile())
+        return R::failure(QStringLiteral("%1: not a file").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    // Read at most one byte past the limit, so a huge file costs no more than that.
+    QByteArray data = file.read(maxBytes + 1);
+    if (data.size() > maxBytes)
+        return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
+    if (file.error() != QFileDevice::NoError)
+        return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return data;
+}
+
+bool writeTextFile(const QString &path, const QByteArray &text, QString *error) {
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(QStringLiteral("empty path"));
+    if (QFileInfo(path).isDir())
+        return fail(QStringLiteral("%1: is a folder").arg(path));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    if (file.write(text) != text.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(QStringLiteral("%1: %2").arg(path, why));
+    }
+    if (!file.commit())
+        return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    return true;
+}
+
+Result<qint64> FileLength(const QString &path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return Result<qint64>::failure(QStringLiteral("%1: no such file").arg(path));
+    return info.size();
+}
+
+Result<qint16> sepColors::linesOf(const QString &file) {
+    length = 0;
+    const Result<QByteArray> data = readTextFile(file);
+    if (!data)
+        return Result<qint16>::failure(data.error());
+    FieldReader reader(*data);
+    QByteArray field;
+    while (reader.ReadField(field)) {
+        if (length == 32767)
+            return Result<qint16>::failure(QStringLiteral("%1: more than 32767 fields").arg(file));
+        ++length;
+    }
+    return length;
+}
+
+QString joinPath(const QString &folder, const QString &name) {
+    if (folder.isEmpty())
+        return name;
+    return QDir(folder).filePath(name);
+}
+
+} // namespace tilemint

@@ -1,0 +1,78 @@
+#pragma once
+
+// The text channel: every file the program reads or writes is plain text, read field
+// by field and written line by line. This sits at the bottom of the program: it uses
+// nothing else of ours, so both the sprite formats and the palette files build on it.
+
+#include "spritefiles/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace tilemint {
+
+// No file the program reads legitimately comes near this; larger files are refused
+// before they are read.
+constexpr qint64 kMaxTextFileBytes = 4 * 1024 * 1024;
+
+// Reads fields from text held in memory. A field ends at a comma or at the end of its
+// line; the delimiter is consumed and spaces inside a field belong to it. Lines may
+// end with CR LF, LF or a lone CR. The last line counts whether or not a line end
+// follows it, so a file of n lines without commas holds exactly n fields.
+class FieldReader {
+public:
+    explicit FieldReader(QByteArray data) : data_(std::move(data)) {}
+
+    // True when no field is left.
+    bool AtEnd() const { return pos_ >= data_.size(); }
+
+    // The next field; false (and field untouched) when none is left.
+    bool ReadField(QByteArray &field);
+
+    // The line number (from 1) of the field that the next ReadField returns.
+    int line() const { return line_; }
+
+private:
+    QByteArray data_;
+    qsizetype pos_ = 0;
+    int line_ = 1;
+};
+
+// Every field of the text, in order.
+QList<QByteArray> readAllFields(const QByteArray &data);
+
+// Number of fields of the text, as FieldReader counts them.
+qsizetype countFields(const QByteArray &data);
+
+// Appends the text and CR LF.
+void PrintLine(QByteArray &out, const QByteArray &text);
+inline void PrintLine(QByteArray &out, const QString &text) { PrintLine(out, text.toLatin1()); }
+
+// Reads a whole file; fails when it is missing, unreadable, not a regular file or
+// larger than maxBytes.
+Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
+
+// Writes a whole file or nothing: the text goes to a temporary file beside the target
+// that replaces the target only when everything was written. On failure the target is
+// as it was and error (if given) says why.
+bool writeTextFile(const QString &path, const QByteArray &text, QString *error = nullptr);
+
+// Size of a file in bytes; fails when it does not exist.
+Result<qint64> FileLength(const QString &path);
+
+// Counts the fields of a file. The readers take the count as the number of lines of a
+// file that the program wrote itself.
+class sepColors {
+public:
+    // The running count; every count starts from 0 and leaves its result here.
+    qint16 length = 0;
+
+    // The number of fields of the file. Fails when the file cannot be read or holds
+    // more than 32,767 fields.
+    Result<qint16> linesOf(const QString &file);
+};
+
+// Joins a folder and a file name with the platform's separator.
+QString joinPath(const QString &folder, const QString &name);
+
+} // namespace tilemint
