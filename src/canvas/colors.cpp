@@ -4,9 +4,9 @@ namespace tilemint {
 
 namespace {
 const char *const kNames[kStandardColorCount] = {
-    "Black",      "Blue",        "Green",      "Cyan",          "Red",          "Magenta",
-    "Yellow",     "White",       "Gray",       "Light Blue",    "Light Green",  "Light Cyan",
-    "Light Red",  "Light Magenta", "Light Yellow", "Bright White",
+    "Black",     "Blue",          "Green",        "Cyan",         "Red",         "Magenta",
+    "Yellow",    "White",         "Gray",         "Light Blue",   "Light Green", "Light Cyan",
+    "Light Red", "Light Magenta", "Light Yellow", "Bright White",
 };
 
 // Inverting twice restores a colour: every index is the partner of its partner.
@@ -25,6 +25,8 @@ int colorIndexOf(Rgb c, int last) {
     return -1;
 }
 
-int invertPartner(int index) { return index >= 0 && index < 15 ? kPartners[index] : -1; }
+int invertPartner(int index) {
+    return index >= 0 && index < 15 ? kPartners[index] : -1;
+}
 
 } // namespace tilemint

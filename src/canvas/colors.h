@@ -21,7 +21,9 @@ constexpr int kLightBlue = 9;
 constexpr int kBrightWhite = 15;
 
 // Standard colour of a colour index; 0 <= index < 16.
-constexpr Rgb standardColor(int index) { return kStandardColors[index]; }
+constexpr Rgb standardColor(int index) {
+    return kStandardColors[index];
+}
 
 // Display name of a colour index ("Black" ... "Bright White").
 const char *standardColorName(int index);

@@ -14,8 +14,7 @@ public:
     virtual ~Platform() = default;
 
     // A modal message box with an OK button, or OK and Cancel.
-    virtual Answer message(const QString &text, const QString &title, Icon icon,
-                           bool okCancel) = 0;
+    virtual Answer message(const QString &text, const QString &title, Icon icon, bool okCancel) = 0;
 
     // The Open dialog; an empty result means the user cancelled.
     virtual QString openFileName(const QString &filter, bool pathMustExist) = 0;

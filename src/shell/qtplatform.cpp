@@ -48,9 +48,13 @@ QString QtPlatform::saveFileName(const QString &filter, const QString &defaultSu
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtPlatform::startTextEditor(const QString & /*path*/) { return false; }
+bool QtPlatform::startTextEditor(const QString & /*path*/) {
+    return false;
+}
 
-QString QtPlatform::programFolder() const { return QCoreApplication::applicationDirPath(); }
+QString QtPlatform::programFolder() const {
+    return QCoreApplication::applicationDirPath();
+}
 
 QString QtPlatform::configFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);

@@ -8,7 +8,9 @@ namespace tilemint {
 
 namespace {
 
-QColor toQColor(Rgb c) { return QColor::fromRgb(static_cast<QRgb>(c | 0xFF000000u)); }
+QColor toQColor(Rgb c) {
+    return QColor::fromRgb(static_cast<QRgb>(c | 0xFF000000u));
+}
 
 Qt::BrushStyle patternOf(int fillStyle) {
     switch (fillStyle) {
@@ -67,7 +69,9 @@ SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-QRect SpriteFrame::cellRect(int index) const { return rectOf(grid_, index); }
+QRect SpriteFrame::cellRect(int index) const {
+    return rectOf(grid_, index);
+}
 
 void SpriteFrame::refreshChangedCells(Grid &grid) {
     const auto &changed = grid.changed();

@@ -38,8 +38,7 @@ public:
     QStringList editorPaths;
     QStringList unexpected;
 
-    Answer message(const QString &text, const QString &title, Icon icon,
-                   bool okCancel) override;
+    Answer message(const QString &text, const QString &title, Icon icon, bool okCancel) override;
     QString openFileName(const QString &filter, bool pathMustExist) override;
     QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
     bool startTextEditor(const QString &path) override;

@@ -1,0 +1,255 @@
+// The main window: start-up, sizes, File > New, tools and modes, and real mouse
+// events on the grid frame.
+#include "shell/form1.h"
+#include "shell/spriteframe.h"
+#include "support/fakeplatform.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace tilemint;
+
+namespace {
+const Rgb kGrey = standardColor(kWhite);
+const Rgb kBlue = standardColor(kLightBlue);
+const Rgb kBlackRgb = standardColor(tilemint::kBlack);
+
+QPoint centre(int row, int col) {
+    return QPoint(8 + 17 * col + 8, 8 + 17 * row + 8);
+}
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpState() {
+        FakePlatform p;
+        Form1 f(p);
+        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
+        QCOMPARE(f.sw, 8);
+        QCOMPARE(int(f.sh), 8);
+        QCOMPARE(f.HScroll1->value(), 8);
+        QCOMPARE(f.VScroll1->value(), 8);
+        QCOMPARE(f.HScroll1->minimum(), 1);
+        QCOMPARE(f.VScroll1->maximum(), 20);
+        QCOMPARE(f.color, kBlue);
+        QCOMPARE(f.TransparentColor, kGrey);
+        QCOMPARE(int(f.w), 17);
+        QCOMPARE(int(f.h), 17);
+        QCOMPARE(f.cellCodes.size(), size_t(8));
+        QCOMPARE(f.cellCodes[0].size(), size_t(8));
+        for (int r = 1; r <= 20; ++r) {
+            for (int c = 0; c < 20; ++c) {
+                const Cell &cell = f.Shape1[Grid::index(r, c)];
+                QCOMPARE(cell.fillStyle, int(kDiagonalCross));
+                QCOMPARE(cell.fillColor, kGrey);
+                QCOMPARE(cell.borderColor, r <= 8 && c < 8 ? kActiveBorder : kInactiveBorder);
+            }
+        }
+        QVERIFY(f.pen->isChecked());
+        QVERIFY(!f.eraser->isChecked());
+        QVERIFY(f.x86->isChecked());
+        QVERIFY(!f.C->isChecked() && !f.ti->isChecked());
+        QVERIFY(f.picker->isEnabled() && f.convert->isEnabled());
+        QCOMPARE(f.windowTitle(), QStringLiteral("Tilemint"));
+        QCOMPARE(f.Frame1->title(), QStringLiteral("Sprite"));
+        QCOMPARE(f.Frame1->geometry(), QRect(0, 8, 361, 377));
+        QVERIFY(p.messages.isEmpty());
+    }
+
+    void menuTree() {
+        FakePlatform p;
+        Form1 f(p);
+        QStringList captions;
+        for (QMenu *m : {f.file, f.ops, f.tools, f.mode, f.help})
+            captions << m->title();
+        QCOMPARE(captions, (QStringList{"&File", "&Options", "&Tools", "&Mode", "Help"}));
+        QCOMPARE(f.opennote->text(), QStringLiteral("With &Notebook"));
+        QCOMPARE(f.open->text(), QStringLiteral("In &Editor"));
+        QCOMPARE(f.picker->text(), QStringLiteral("ForeColor &Picker"));
+        QCOMPARE(f.ti->text(), QStringLiteral("&Z80"));
+    }
+
+    void sizeChangeBlanksAndRestores() {
+        FakePlatform p;
+        Form1 f(p);
+        f.Frame1_MouseDown(1, 0, centre(2, 6).x(), centre(2, 6).y());
+        QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kSolid));
+        f.HScroll1->setValue(5);
+        QCOMPARE(f.sw, 5);
+        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 5"));
+        QCOMPARE(f.cellCodes[0].size(), size_t(5));
+        QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kDiagonalCross));
+        QCOMPARE(f.Shape1[Grid::index(2, 6)].borderColor, kInactiveBorder);
+        f.HScroll1->setValue(8);
+        QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kDiagonalCross));
+        QCOMPARE(f.Shape1[Grid::index(2, 6)].borderColor, kActiveBorder);
+        f.VScroll1->setValue(5);
+        f.HScroll1->setValue(12);
+        QCOMPARE(f.Label3->text(), QStringLiteral("5 x 12"));
+    }
+
+    void settingPresentValueRunsNothing() {
+        FakePlatform p;
+        Form1 f(p);
+        f.cellCodes[0][0] = QStringLiteral("0x27");
+        f.HScroll1->setValue(8);
+        QCOMPARE(f.cellCodes[0][0], QStringLiteral("0x27"));
+    }
+
+    void newClearsAtSameSize() {
+        FakePlatform p;
+        Form1 f(p);
+        f.eraser_Click();
+        f.C_Click();
+        f.Frame1_MouseDown(1, 0, centre(1, 0).x(), centre(1, 0).y());
+        f.new_Click();
+        QCOMPARE(f.Shape1[0].fillStyle, int(kDiagonalCross));
+        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
+        QVERIFY(f.C->isChecked());      // the mode stays
+        QVERIFY(f.eraser->isChecked()); // and so does the tool
+        f.HScroll1->setValue(3);
+        f.VScroll1->setValue(17);
+        f.new_Click();
+        QCOMPARE(f.sw, 8);
+        QCOMPARE(int(f.sh), 8);
+        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
+        QCOMPARE(f.Shape1[Grid::index(8, 7)].borderColor, kActiveBorder);
+    }
+
+    void toolMenuToggles() {
+        FakePlatform p;
+        Form1 f(p);
+        f.pen->trigger(); // choosing the chosen pen switches to the eraser
+        QVERIFY(!f.pen->isChecked());
+        QVERIFY(f.eraser->isChecked());
+        f.pen->trigger();
+        QVERIFY(f.pen->isChecked());
+        f.eraser->trigger();
+        QVERIFY(f.eraser->isChecked());
+        QCOMPARE(f.drawingTool(), Tool::Eraser);
+    }
+
+    void z80Question_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void z80Question() {
+        QFETCH(bool, ok);
+        FakePlatform p;
+        Form1 f(p);
+        f.color = standardColor(12);
+        f.Frame1_MouseDown(1, 0, centre(1, 0).x(), centre(1, 0).y());
+        f.Shape1.setFillColor(Grid::index(2, 2), standardColor(3)); // a cyan hatch
+        p.answers.enqueue(ok ? Platform::Answer::Ok : Platform::Answer::Cancel);
+        f.ti->trigger();
+        QCOMPARE(p.messages.size(), 1);
+        QCOMPARE(p.messages[0].text, QStringLiteral("This will discard all Color Information."));
+        QCOMPARE(p.messages[0].title, QStringLiteral("Tilemint"));
+        QCOMPARE(p.messages[0].icon, Platform::Icon::None);
+        QVERIFY(p.messages[0].okCancel);
+        QCOMPARE(f.ti->isChecked(), ok);
+        QCOMPARE(f.x86->isChecked(), !ok);
+        QCOMPARE(f.picker->isEnabled(), !ok);
+        QCOMPARE(f.convert->isEnabled(), !ok);
+        QCOMPARE(f.Shape1[0].fillColor, ok ? kBlackRgb : standardColor(12));
+        QCOMPARE(f.Shape1[Grid::index(2, 2)].fillColor, ok ? kGrey : standardColor(3));
+        QCOMPARE(f.color, ok ? kBlackRgb : standardColor(12));
+    }
+
+    void z80WhileZ80AsksAndChangesNothing() {
+        FakePlatform p;
+        Form1 f(p);
+        f.SelectZ80Mode();
+        f.color = kBlue;
+        p.answers.enqueue(Platform::Answer::Ok);
+        f.ti_Click();
+        QCOMPARE(p.messages.size(), 1);
+        QCOMPARE(f.color, kBlue);
+        QVERIFY(f.ti->isChecked());
+    }
+
+    void fromZ80ToC() {
+        FakePlatform p;
+        Form1 f(p);
+        f.Frame1_MouseDown(1, 0, centre(1, 0).x(), centre(1, 0).y());
+        f.SelectZ80Mode();
+        f.C->trigger();
+        QVERIFY(f.C->isChecked());
+        QVERIFY(!f.ti->isChecked() && !f.x86->isChecked());
+        QVERIFY(f.picker->isEnabled() && f.convert->isEnabled());
+        QCOMPARE(f.color, kBlackRgb);
+        QCOMPARE(f.Shape1[0].fillColor, kBlackRgb);
+        f.C->trigger(); // the present mode: nothing changes
+        QVERIFY(f.C->isChecked());
+        QCOMPARE(f.outputMode(), OutputMode::C);
+    }
+
+    void invertFromMenu() {
+        FakePlatform p;
+        Form1 f(p);
+        f.SelectZ80Mode();
+        f.z80Invert->trigger();
+        QCOMPARE(f.Shape1[0].fillStyle, int(kSolid));
+        QCOMPARE(f.Shape1[Grid::index(9, 0)].fillStyle, int(kDiagonalCross));
+        f.z80Invert->trigger();
+        QCOMPARE(f.Shape1[0].fillStyle, int(kDiagonalCross));
+    }
+
+    // Real mouse events on the frame reach the tools in the frame's coordinates.
+    void mouseOnFrame() {
+        FakePlatform p;
+        Form1 f(p);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, centre(1, 0));
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, centre(1, 0));
+        QCOMPARE(f.Shape1[0].fillStyle, int(kSolid));
+        QCOMPARE(f.Shape1[0].fillColor, kBlue);
+        // The shared edge of (2,0) and (2,1) paints both.
+        QTest::mousePress(f.Frame1, Qt::RightButton, {}, QPoint(25, centre(2, 0).y()));
+        QTest::mouseRelease(f.Frame1, Qt::RightButton, {}, QPoint(25, centre(2, 0).y()));
+        QCOMPARE(f.Shape1[Grid::index(2, 0)].fillStyle, int(kSolid));
+        QCOMPARE(f.Shape1[Grid::index(2, 1)].fillStyle, int(kSolid));
+        // A drag with the left button paints along the row.
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, centre(4, 0));
+        for (int c = 1; c < 6; ++c) {
+            QMouseEvent move(QEvent::MouseMove, centre(4, c), f.Frame1->mapToGlobal(centre(4, c)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(f.Frame1, &move);
+        }
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, centre(4, 5));
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(f.Shape1[Grid::index(4, c)].fillStyle, int(kSolid));
+        QCOMPARE(f.Shape1[Grid::index(4, 6)].fillStyle, int(kDiagonalCross));
+    }
+
+    // The frame paints blank cells as a diagonal cross over white and borders in the
+    // border colour.
+    void frameRendersCells() {
+        FakePlatform p;
+        Form1 f(p);
+        f.Frame1_MouseDown(1, 0, centre(1, 0).x(), centre(1, 0).y());
+        const QImage img = f.Frame1->grab().toImage();
+        QCOMPARE(QColor(img.pixel(centre(1, 0))), QColor(0, 0, 255)); // painted
+        QCOMPARE(QColor(img.pixel(8, 30)), QColor(0, 0, 255));        // active border
+        QCOMPARE(QColor(img.pixel(8 + 17 * 12, 30)), QColor(192, 192, 192));
+        // A blank cell shows both white and the hatch colour inside.
+        bool white = false, hatch = false;
+        for (int y = 1; y < 17; ++y) {
+            for (int x = 1; x < 17; ++x) {
+                const QColor c(img.pixel(8 + 17 + x, 25 + y));
+                white |= c == QColor(Qt::white);
+                hatch |= c == QColor(192, 192, 192);
+            }
+        }
+        QVERIFY(white && hatch);
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
