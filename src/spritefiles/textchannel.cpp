@@ -62,6 +62,8 @@ Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
         return R::failure(QStringLiteral("%1: no such file").arg(path));
     if (!info.isFile())
         return R::failure(QStringLiteral("%1: not a file").arg(path));
+    if (info.size() > maxBytes)
+        return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
