@@ -97,6 +97,13 @@ void Form1::createMenus() {
     help->addSeparator();
     about = item(help, QStringLiteral("&About"), &Form1::about_Click);
 
+    // Desktop shortcuts beside the access keys.
+    new_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    xit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    helpme->setShortcut(QKeySequence(Qt::Key_F1));
+
     pen->setChecked(true);
     x86->setChecked(true);
 }
@@ -126,11 +133,17 @@ OutputMode Form1::outputMode() const {
     return OutputMode::Z80;
 }
 
-Tool Form1::drawingTool() const { return pen->isChecked() ? Tool::Pen : Tool::Eraser; }
+Tool Form1::drawingTool() const {
+    return pen->isChecked() ? Tool::Pen : Tool::Eraser;
+}
 
-void Form1::refreshGrid() { Frame1->refreshChangedCells(Shape1); }
+void Form1::refreshGrid() {
+    Frame1->refreshChangedCells(Shape1);
+}
 
-void Form1::setScrollValue(QScrollBar *bar, int value) { bar->setValue(value); }
+void Form1::setScrollValue(QScrollBar *bar, int value) {
+    bar->setValue(value);
+}
 
 // --- size and grid -------------------------------------------------------------
 
@@ -184,7 +197,9 @@ void Form1::pen_Click() {
     eraser->setChecked(!eraser->isChecked());
 }
 
-void Form1::eraser_Click() { pen_Click(); }
+void Form1::eraser_Click() {
+    pen_Click();
+}
 
 void Form1::Frame1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
     pressAt(Shape1, x, y, color, TransparentColor);
@@ -217,8 +232,9 @@ void Form1::x86_Click() {
 }
 
 void Form1::ti_Click() {
-    const auto answer = platform_.message(QStringLiteral("This will discard all Color Information."),
-                                          kTitle, Platform::Icon::None, true);
+    const auto answer =
+        platform_.message(QStringLiteral("This will discard all Color Information."), kTitle,
+                          Platform::Icon::None, true);
     if (answer == Platform::Answer::Ok)
         SelectZ80Mode();
 }
