@@ -1,9 +1,15 @@
-// The desktop shortcuts of the menu items.
+// The desktop side of the main window: the menu shortcuts, and the grid on a screen
+// with two device pixels to one.
+#include "canvas/grid.h"
+#include "canvas/tools.h"
 #include "shell/form1.h"
+#include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -25,6 +31,15 @@ class TestDesktop : public QObject {
         if (name == QLatin1String("helpme"))
             return form.helpme;
         return nullptr;
+    }
+
+    static QImage paintGrid(const Grid &grid, int ratio) {
+        QImage image(361 * ratio, 377 * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintCells(painter, grid, QRect(0, 0, 361, 377));
+        return image;
     }
 
 private slots:
@@ -95,6 +110,28 @@ private slots:
         QCOMPARE(form.sw, 8);
         QCOMPARE(int(form.sh), 8);
         QVERIFY(platform.unexpected.isEmpty());
+    }
+
+    // At a device pixel ratio of 2 every logical pixel of the grid becomes a 2 x 2
+    // block: borders stay one logical pixel wide, the hatch keeps its pitch, and the
+    // outline's corners stay square.
+    void gridAtRatioTwoIsTheGridDoubled() {
+        const Rgb white = standardColor(kWhite);
+        Grid grid;
+        grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, white);
+        MarkActiveArea(grid, 5, 7, white);
+        pressAt(grid, 8 + 2 * 17 + 8.5f, 25 + 3 * 17 + 8.5f, standardColor(kLightBlue), white);
+        pressAt(grid, 8 + 4 * 17 + 8.5f, 25 + 6 * 17 + 8.5f, standardColor(12), white);
+
+        const QImage single = paintGrid(grid, 1);
+        const QImage doubled = paintGrid(grid, 2);
+        QCOMPARE(doubled.size(), single.size() * 2);
+        for (int y = 0; y < doubled.height(); ++y) {
+            for (int x = 0; x < doubled.width(); ++x) {
+                if (doubled.pixel(x, y) != single.pixel(x / 2, y / 2))
+                    QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 differs").arg(x).arg(y)));
+            }
+        }
     }
 };
 
