@@ -97,6 +97,13 @@ void Form1::createMenus() {
     help->addSeparator();
     about = item(help, QStringLiteral("&About"), &Form1::about_Click);
 
+    // Desktop shortcuts beside the access keys.
+    new_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    xit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    helpme->setShortcut(QKeySequence(Qt::Key_F1));
+
     pen->setChecked(true);
     x86->setChecked(true);
 }

@@ -95,6 +95,9 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
     for (int i = 0; i < Grid::kCells; ++i)
         visible[i] = rectOf(grid, i).intersects(clip);
 
+    // The hatch and the borders are measured in the frame's own pixels, so on a screen
+    // with two device pixels to one the grid looks the same, only sharper.
+    painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < Grid::kCells; ++i) {
         if (!visible[i])
@@ -119,9 +122,10 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
             const bool active = c.borderColor == kActiveBorder;
             if (active != (pass == 1))
                 continue;
-            painter.setPen(QPen(toQColor(c.borderColor), 0));
+            painter.setPen(
+                QPen(toQColor(c.borderColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRect(c.left, c.top, w, h));
+            painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, w, h));
         }
     }
 }
