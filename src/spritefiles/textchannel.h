@@ -47,9 +47,7 @@ qsizetype countFields(const QByteArray &data);
 
 // Appends the text and CR LF.
 void PrintLine(QByteArray &out, const QByteArray &text);
-inline void PrintLine(QByteArray &out, const QString &text) {
-    PrintLine(out, text.toLatin1());
-}
+inline void PrintLine(QByteArray &out, const QString &text) { PrintLine(out, text.toLatin1()); }
 
 // Reads a whole file; fails when it is missing, unreadable, not a regular file or
 // larger than maxBytes.
