@@ -85,6 +85,8 @@ std::optional<EditorCommand> commandFromExec(const QString &exec, const QString 
                 word += code;
                 onlyCodes = false;
             } else if (isFileCode(code)) {
+                if (words.isEmpty())
+                    return std::nullopt; // the file itself must never become the program
                 if (!pathPlaced)
                     word += path;
                 pathPlaced = true;
