@@ -144,6 +144,10 @@ private:
     void createMenus();
     // Sets a scroll bar's value; its change handler runs when the value changes.
     static void setScrollValue(QScrollBar *bar, int value);
+    // File menu helpers (form1_file.cpp).
+    void LoadColorSpriteAs(const QString &path, OutputMode mode);
+    void SelectMode(OutputMode mode);
+    void TakeOverSize(int width, int height);
 
     Platform &platform_;
     QString paletteFolder_;

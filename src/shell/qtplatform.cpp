@@ -1,8 +1,11 @@
 #include "shell/qtplatform.h"
 
+#include "shell/texteditor.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStandardPaths>
 
 namespace tilemint {
@@ -48,7 +51,12 @@ QString QtPlatform::saveFileName(const QString &filter, const QString &defaultSu
     return dialog.selectedFiles().constFirst();
 }
 
-bool QtPlatform::startTextEditor(const QString & /*path*/) {
+bool QtPlatform::startTextEditor(const QString &path) {
+    // The path is one argument of its own; the editor is not waited for.
+    for (const EditorCommand &command : textEditorCommands(path)) {
+        if (QProcess::startDetached(command.program, command.arguments))
+            return true;
+    }
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "spritefiles/result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace tilemint {

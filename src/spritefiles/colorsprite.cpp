@@ -1,0 +1,206 @@
+#include "spritefiles/colorsprite.h"
+
+#include "spritefiles/textchannel.h"
+
+#include <algorithm>
+
+namespace tilemint {
+
+QString paletteFileName(OutputMode mode) {
+    return mode == OutputMode::C ? QStringLiteral("cColors.ini") : QStringLiteral("colors.ini");
+}
+
+QString styleSuffix(OutputMode mode) {
+    return mode == OutputMode::C ? QStringLiteral("c") : QStringLiteral("x");
+}
+
+QString colorSuffix(OutputMode mode) {
+    return mode == OutputMode::C ? QStringLiteral("d") : QStringLiteral("y");
+}
+
+Result<QStringList> paletteValueTable(const QByteArray &paletteFile) {
+    using R = Result<QStringList>;
+    const QList<QByteArray> fields = readAllFields(paletteFile);
+    if (fields.size() > 32767)
+        return R::failure(QStringLiteral("more than 32767 fields"));
+    if (fields.size() % 2 != 0)
+        return R::failure(
+            QStringLiteral("%1 fields: the last name has no value").arg(fields.size()));
+    // One entry per field, plus one: the entries past the last pair stay empty.
+    QStringList values(fields.size() + 1);
+    for (qsizetype k = 0; 2 * k + 1 < fields.size(); ++k)
+        values[k] = QString::fromLatin1(fields[2 * k + 1]);
+    return values;
+}
+
+int significantDigits(const QString &value) {
+    // The first two characters are the "0x"; the last digit is never dropped.
+    const qsizetype length = value.size();
+    for (qsizetype i = 2; i < length - 1; ++i) {
+        if (value[i] != QLatin1Char('0'))
+            return static_cast<int>(length - i);
+    }
+    return 1;
+}
+
+QString x86RowPrefix(quint8 ysize) {
+    if (ysize < 3)
+        return QStringLiteral(" db ");
+    if (ysize < 5)
+        return QStringLiteral(" dw ");
+    if (ysize < 9)
+        return QStringLiteral(" dd ");
+    return QStringLiteral(" dq ");
+}
+
+char colorDigit(int index) {
+    return static_cast<char>(index < 10 ? '0' + index : 'A' + (index - 10));
+}
+
+namespace {
+const QString kSeparator = QStringLiteral(", ");
+} // namespace
+
+ColorSpriteText writeColorSprite(const Grid &grid, int sw, int sh, OutputMode mode,
+                                 const QStringList &values) {
+    ColorSpriteText out;
+    out.cellCodes.assign(static_cast<size_t>(sh), std::vector<QString>(static_cast<size_t>(sw)));
+    QList<QByteArray> digitRows;
+    QList<QByteArray> styleRows;
+    for (int r = 1; r <= sh; ++r) {
+        QByteArray digits;
+        QByteArray styles;
+        for (int c = 1; c <= sw; ++c) {
+            const Cell &cell = grid[Grid::index(r, c - 1)];
+            // Bright White (15) counts too: a palette of 16 pairs gives it a value.
+            const int n = colorIndexOf(cell.fillColor, kBrightWhite);
+            if (n < 0) {
+                out.error = QStringLiteral("row %1, column %2: colour #%3 is no standard colour")
+                                .arg(r)
+                                .arg(c)
+                                .arg(cell.fillColor, 6, 16, QLatin1Char('0'));
+                return out;
+            }
+            if (n >= values.size()) {
+                out.error = QStringLiteral("row %1, column %2: colour index %3 has no palette "
+                                           "entry (the palette has %4 fields)")
+                                .arg(r)
+                                .arg(c)
+                                .arg(n)
+                                .arg(values.size() - 1);
+                return out;
+            }
+            QString &code = out.cellCodes[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
+            code = values[n];
+            digits.append(colorDigit(n));
+            styles.append(QByteArray::number(cell.fillStyle));
+            const int count = std::min(significantDigits(code), 255);
+            if (count > out.ysize)
+                out.ysize = static_cast<quint8>(count);
+        }
+        digitRows.append(digits);
+        styleRows.append(styles);
+    }
+
+    if (mode == OutputMode::C) {
+        PrintLine(out.main, QByteArray("/*C Sprite (Do Not Erase Line)*/"));
+        PrintLine(out.main, QByteArray("unsigned char Csprite[]= {"));
+        for (int r = 0; r < sh; ++r) {
+            QString line;
+            for (const QString &code : out.cellCodes[static_cast<size_t>(r)])
+                line += code + kSeparator;
+            if (r == sh - 1) {
+                line.chop(2);
+                line += QLatin1Char('}');
+            }
+            PrintLine(out.main, line);
+        }
+    } else {
+        PrintLine(out.main, QByteArray(";x86 Sprite (Do Not Erase Line)"));
+        const QString prefix = x86RowPrefix(out.ysize);
+        for (int r = 0; r < sh; ++r) {
+            QString line = prefix;
+            for (const QString &code : out.cellCodes[static_cast<size_t>(r)])
+                line += code + kSeparator;
+            line.chop(2);
+            PrintLine(out.main, line);
+        }
+        out.xsize = prefix;
+    }
+    for (const QByteArray &row : styleRows)
+        PrintLine(out.style, row);
+    for (const QByteArray &row : digitRows)
+        PrintLine(out.colors, row);
+    return out;
+}
+
+namespace {
+// The colour index of a colour digit: "0".."9", "A".."F" (upper case only); -1 else.
+int colorIndexOfDigit(char digit) {
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+Result<ColorSprite> parseColorSprite(const QByteArray &styleFile, const QByteArray &colorFile) {
+    using R = Result<ColorSprite>;
+    const QList<QByteArray> styleRows = readAllFields(styleFile);
+    if (styleRows.isEmpty())
+        return R::failure(QStringLiteral("style side file: empty"));
+    if (styleRows.size() > 20)
+        return R::failure(
+            QStringLiteral("style side file: height %1 is outside 1..20").arg(styleRows.size()));
+    const qsizetype width = styleRows[0].trimmed().size();
+    if (width < 1 || width > 20)
+        return R::failure(
+            QStringLiteral("style side file, line 1: width %1 is outside 1..20").arg(width));
+    const QList<QByteArray> colorRows = readAllFields(colorFile);
+    if (colorRows.size() < styleRows.size())
+        return R::failure(QStringLiteral("colour side file: %1 rows, %2 needed")
+                              .arg(colorRows.size())
+                              .arg(styleRows.size()));
+
+    ColorSprite sprite;
+    sprite.width = static_cast<int>(width);
+    sprite.height = static_cast<int>(styleRows.size());
+    sprite.styles.reserve(static_cast<size_t>(sprite.width * sprite.height));
+    sprite.colors.reserve(static_cast<size_t>(sprite.width * sprite.height));
+    for (int r = 0; r < sprite.height; ++r) {
+        const QByteArray styles = styleRows[r].trimmed();
+        const QByteArray colors = colorRows[r].trimmed();
+        for (int c = 0; c < sprite.width; ++c) {
+            const QString where = QStringLiteral("row %1, column %2").arg(r + 1).arg(c + 1);
+            if (c >= styles.size())
+                return R::failure(QStringLiteral("style side file, %1: row too short").arg(where));
+            if (styles[c] < '0' || styles[c] > '7')
+                return R::failure(QStringLiteral("style side file, %1: '%2' is no style 0..7")
+                                      .arg(where, QChar::fromLatin1(styles[c])));
+            if (c >= colors.size())
+                return R::failure(QStringLiteral("colour side file, %1: row too short").arg(where));
+            const int index = colorIndexOfDigit(colors[c]);
+            if (index < 0)
+                return R::failure(QStringLiteral("colour side file, %1: '%2' is no colour digit")
+                                      .arg(where, QChar::fromLatin1(colors[c])));
+            sprite.styles.push_back(styles[c] - '0');
+            sprite.colors.push_back(index);
+        }
+    }
+    return sprite;
+}
+
+void paintColorSprite(Grid &grid, const ColorSprite &sprite, Rgb &transparent) {
+    for (int r = 0; r < sprite.height; ++r) {
+        for (int c = 0; c < sprite.width; ++c) {
+            const int i = Grid::index(r + 1, c);
+            grid.setFillStyle(i, sprite.style(r, c));
+            grid.setFillColor(i, standardColor(sprite.color(r, c)));
+            if (sprite.style(r, c) == kDiagonalCross)
+                transparent = grid[i].fillColor;
+        }
+    }
+}
+
+} // namespace tilemint

@@ -1,0 +1,91 @@
+#pragma once
+
+// Colour sprites (C and x86 modes): a main file of palette values to paste into a
+// source file, and two side files that keep each cell's fill style and colour digit.
+// Only the side files are read back.
+
+#include "canvas/grid.h"
+#include "canvas/modes.h"
+#include "spritefiles/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tilemint {
+
+// The palette file of a colour mode: "cColors.ini" for C, "colors.ini" for x86.
+QString paletteFileName(OutputMode mode);
+
+// The letters appended to the main path for the style and the colour side file:
+// "c" and "d" in C mode, "x" and "y" in x86 mode.
+QString styleSuffix(OutputMode mode);
+QString colorSuffix(OutputMode mode);
+
+// The palette value table of a palette file: entries 0..F, where F is the file's
+// number of fields; entry k holds the value field of the (k+1)-th name/value pair,
+// exactly as read, and entries past the last pair are empty. Fails on an odd number of
+// fields or more than 32,767 of them.
+Result<QStringList> paletteValueTable(const QByteArray &paletteFile);
+
+// The number of significant hex digits of a palette value "0x...": leading zeros do
+// not count, the last digit always does ("0x00" and "0x0F" count 1, "0x1F40" 4).
+int significantDigits(const QString &value);
+
+// The x86 row directive for the widest significant digit count: " db ", " dw ",
+// " dd " or " dq ".
+QString x86RowPrefix(quint8 ysize);
+
+// The colour digit of colour index 0..15: "0".."9", then "A".."F".
+char colorDigit(int index);
+
+// The three files of a colour save and the effects the save leaves on the writer's
+// scratch members. On failure `error` says why and the texts are not to be written;
+// cellCodes and ysize hold what the save had reached.
+struct ColorSpriteText {
+    QString error;
+    QByteArray main;
+    QByteArray style;
+    QByteArray colors;
+    std::vector<std::vector<QString>> cellCodes; // sh rows of sw palette values
+    quint8 ysize = 0;
+    QString xsize; // x86: the row directive after the save; C: unused
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Builds the three files for the active area of sw x sh cells in C or x86 mode from the
+// palette value table. A cell whose colour is not a standard colour, or whose colour
+// index has no entry in the table, fails the save.
+ColorSpriteText writeColorSprite(const Grid &grid, int sw, int sh, OutputMode mode,
+                                 const QStringList &values);
+
+// A colour sprite as read from its side files.
+struct ColorSprite {
+    int width = 0;
+    int height = 0;
+    std::vector<int> styles; // row-major, height * width; fill style 0..7
+    std::vector<int> colors; // row-major, colour index 0..15
+
+    int style(int row, int column) const {
+        return styles[static_cast<size_t>(row * width + column)];
+    }
+    int color(int row, int column) const {
+        return colors[static_cast<size_t>(row * width + column)];
+    }
+};
+
+// Parses the two side files. The height is the style file's number of fields, the
+// width the length of its first row (blanks at both ends removed); both in 1..20.
+// Every style character must be a digit 0..7 and every colour character a colour
+// digit; the colour file needs at least as many rows as the style file.
+Result<ColorSprite> parseColorSprite(const QByteArray &styleFile, const QByteArray &colorFile);
+
+// Paints the sprite into rows 1..height, columns 0..width-1 of a grid the caller has
+// cleared and marked. Every blank cell's colour becomes the background colour, so the
+// last blank cell in reading order decides it; without blank cells it stays.
+void paintColorSprite(Grid &grid, const ColorSprite &sprite, Rgb &transparent);
+
+} // namespace tilemint

@@ -1,0 +1,46 @@
+#pragma once
+
+// Z80 sprite files: one header line, then one assembler row per sprite row, a data
+// directive chosen by the width followed by one binary digit per cell ("1" painted).
+
+#include "canvas/grid.h"
+#include "spritefiles/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace tilemint {
+
+// The header line of every Z80 sprite file.
+inline constexpr char kZ80Header[] = ";z80 Sprite (Do Not Erase Line)";
+
+// The directive that starts each row: " .db %" up to 8 cells, " .dw %" up to 16,
+// " .dd %" beyond.
+QString z80RowPrefix(int sw);
+
+// The whole text of a Z80 sprite file for the active area of sw x sh cells.
+QByteArray writeZ80(const Grid &grid, int sw, int sh);
+
+// A Z80 sprite as read from a file: which cells of the width x height area are painted.
+struct Z80Sprite {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> painted; // row-major, height * width
+
+    bool isPainted(int row, int column) const {
+        return painted[static_cast<size_t>(row * width + column)];
+    }
+};
+
+// Parses a whole Z80 sprite file. The width comes from the first row (the characters
+// after its first "%"), the height from the number of fields after the header line;
+// both must lie in 1..20. Short rows give blank cells, longer ones are cut.
+Result<Z80Sprite> parseZ80(const QByteArray &data);
+
+// Paints the sprite into rows 1..height, columns 0..width-1 of a grid the caller has
+// cleared and marked: painted cells solid black, the others blank in light grey.
+void paintZ80(Grid &grid, const Z80Sprite &sprite);
+
+} // namespace tilemint

@@ -1,0 +1,408 @@
+#include "spritefiles/colorsprite.h"
+#include "support/testfiles.h"
+
+#include <QtTest>
+
+using namespace tilemint;
+using namespace tilemint::testing;
+
+namespace {
+
+QStringList defaultValues() {
+    return paletteValueTable(defaultPalette()).value();
+}
+
+// The worked example: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
+Grid ballGrid() {
+    Grid grid;
+    const Rgb white = standardColor(kWhite);
+    ClearGrid(grid, white);
+    auto paint = [&grid](int r, int c, int index) {
+        grid.setFillStyle(Grid::index(r, c), kSolid);
+        grid.setFillColor(Grid::index(r, c), standardColor(index));
+    };
+    paint(1, 0, kLightBlue);
+    paint(1, 2, kBlack);
+    paint(2, 0, 4);
+    paint(2, 1, kLightBlue);
+    return grid;
+}
+
+// A grid whose active area is painted in one colour.
+Grid filled(int sw, int sh, Rgb color) {
+    Grid grid;
+    ClearGrid(grid, standardColor(kWhite));
+    for (int r = 1; r <= sh; ++r)
+        for (int c = 0; c < sw; ++c) {
+            grid.setFillStyle(Grid::index(r, c), kSolid);
+            grid.setFillColor(Grid::index(r, c), color);
+        }
+    return grid;
+}
+
+// The default palette with one value changed.
+QStringList valuesWith(int index, const QString &value) {
+    QStringList values = defaultValues();
+    values[index] = value;
+    return values;
+}
+
+} // namespace
+
+class TestColorSprite : public QObject {
+    Q_OBJECT
+private slots:
+    void names();
+    void paletteTable();
+    void paletteTableRefuses();
+    void significantDigitCount_data();
+    void significantDigitCount();
+    void goldenBall_data();
+    void goldenBall();
+    void x86Directive_data();
+    void x86Directive();
+    void layouts_data();
+    void layouts();
+    void shortPalette();
+    void brightWhite();
+    void unknownColourFails();
+    void blankCellsWrittenWithTheirColour();
+    void parse_data();
+    void parse();
+    void parseRefuses_data();
+    void parseRefuses();
+    void roundTrip_data();
+    void roundTrip();
+    void paintSetsBackground();
+};
+
+void TestColorSprite::names() {
+    QCOMPARE(paletteFileName(OutputMode::C), QStringLiteral("cColors.ini"));
+    QCOMPARE(paletteFileName(OutputMode::X86), QStringLiteral("colors.ini"));
+    QCOMPARE(styleSuffix(OutputMode::C) + colorSuffix(OutputMode::C), QStringLiteral("cd"));
+    QCOMPARE(styleSuffix(OutputMode::X86) + colorSuffix(OutputMode::X86), QStringLiteral("xy"));
+}
+
+void TestColorSprite::paletteTable() {
+    const QStringList values = defaultValues();
+    QCOMPARE(values.size(), 31); // entries 0..F with F = 30 fields
+    QCOMPARE(values[0], QStringLiteral("0x00"));
+    QCOMPARE(values[1], QStringLiteral("0x69"));
+    QCOMPARE(values[4], QStringLiteral("0x27"));
+    QCOMPARE(values[14], QStringLiteral("0x0F"));
+    for (int k = 15; k <= 30; ++k)
+        QVERIFY(values[k].isEmpty());
+    // LF line ends read the same.
+    QByteArray lf = defaultPalette();
+    lf.replace("\r\n", "\n");
+    QCOMPARE(paletteValueTable(lf).value(), values);
+    QCOMPARE(paletteValueTable(QByteArray()).value(), QStringList{QString()});
+}
+
+void TestColorSprite::paletteTableRefuses() {
+    QVERIFY(!paletteValueTable(defaultPalette() + "Orphan\r\n").ok());
+    QVERIFY(!paletteValueTable(QByteArray(32768, '\n')).ok());
+}
+
+void TestColorSprite::significantDigitCount_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("count");
+    QTest::newRow("0x00") << "0x00" << 1;
+    QTest::newRow("0x0F") << "0x0F" << 1;
+    QTest::newRow("0x27") << "0x27" << 2;
+    QTest::newRow("0x00FF") << "0x00FF" << 2;
+    QTest::newRow("0x100") << "0x100" << 3;
+    QTest::newRow("0x1F40") << "0x1F40" << 4;
+    QTest::newRow("0x0000") << "0x0000" << 1;
+    QTest::newRow("0x7") << "0x7" << 1;
+    QTest::newRow("empty") << "" << 1;
+    QTest::newRow("0x123456789") << "0x123456789" << 9;
+}
+
+void TestColorSprite::significantDigitCount() {
+    QFETCH(QString, value);
+    QFETCH(int, count);
+    QCOMPARE(significantDigits(value), count);
+}
+
+void TestColorSprite::goldenBall_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("C") << int(OutputMode::C) << "c";
+    QTest::newRow("x86") << int(OutputMode::X86) << "x86";
+}
+
+void TestColorSprite::goldenBall() {
+    QFETCH(int, mode);
+    QFETCH(QString, folder);
+    const OutputMode m = OutputMode(mode);
+    const ColorSpriteText out = writeColorSprite(ballGrid(), 3, 2, m, defaultValues());
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    const QString base = QStringLiteral(TILEMINT_TEST_DATA "/ball/") + folder + "/ball.spr";
+    QCOMPARE(out.main, readFile(base));
+    QCOMPARE(out.style, readFile(base + styleSuffix(m)));
+    QCOMPARE(out.colors, readFile(base + colorSuffix(m)));
+    QCOMPARE(out.ysize, quint8(2));
+    const std::vector<std::vector<QString>> codes = {{"0x0F", "0x0F", "0x00"},
+                                                     {"0x27", "0x0F", "0x0F"}};
+    QCOMPARE(out.cellCodes, codes);
+    if (m == OutputMode::X86)
+        QCOMPARE(out.xsize, QStringLiteral(" db "));
+}
+
+void TestColorSprite::x86Directive_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("directive");
+    QTest::newRow("0x00FF") << "0x00FF"
+                            << " db ";
+    QTest::newRow("0x100") << "0x100"
+                           << " dw ";
+    QTest::newRow("0x1234") << "0x1234"
+                            << " dw ";
+    QTest::newRow("0x12345") << "0x12345"
+                             << " dd ";
+    QTest::newRow("0x12345678") << "0x12345678"
+                                << " dd ";
+    QTest::newRow("9 digits") << "0x123456789"
+                              << " dq ";
+    QTest::newRow("20 digits") << "0x" + QString(20, '9') << " dq ";
+    QTest::newRow("300 digits") << "0x" + QString(300, '9') << " dq ";
+}
+
+void TestColorSprite::x86Directive() {
+    QFETCH(QString, value);
+    QFETCH(QString, directive);
+    // One Red cell (index 4) among Black ones gives every row the directive.
+    Grid grid = filled(2, 2, standardColor(kBlack));
+    grid.setFillColor(Grid::index(2, 1), standardColor(4));
+    const ColorSpriteText out = writeColorSprite(grid, 2, 2, OutputMode::X86, valuesWith(4, value));
+    QVERIFY(out.ok());
+    QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", directive + "0x00, 0x00",
+                             directive + "0x00, " + value}));
+    QCOMPARE(out.xsize, directive);
+    // A colour that no cell uses has no influence.
+    const ColorSpriteText unused = writeColorSprite(filled(2, 2, standardColor(kBlack)), 2, 2,
+                                                    OutputMode::X86, valuesWith(4, value));
+    QCOMPARE(unused.xsize, QStringLiteral(" db "));
+}
+
+void TestColorSprite::layouts_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("sw");
+    QTest::addColumn<int>("sh");
+    QTest::addColumn<QByteArray>("main");
+    const int c = int(OutputMode::C);
+    const int x = int(OutputMode::X86);
+    const QString ch = "/*C Sprite (Do Not Erase Line)*/";
+    const QString cd = "unsigned char Csprite[]= {";
+    const QString xh = ";x86 Sprite (Do Not Erase Line)";
+    QTest::newRow("C 1x1") << c << 1 << 1 << crlf({ch, cd, "0x27}"});
+    QTest::newRow("C one column") << c << 1 << 3 << crlf({ch, cd, "0x27, ", "0x27, ", "0x27}"});
+    QTest::newRow("C one row") << c << 3 << 1 << crlf({ch, cd, "0x27, 0x27, 0x27}"});
+    QTest::newRow("x86 one column") << x << 1 << 2 << crlf({xh, " db 0x27", " db 0x27"});
+    QTest::newRow("x86 one row") << x << 2 << 1 << crlf({xh, " db 0x27, 0x27"});
+}
+
+void TestColorSprite::layouts() {
+    QFETCH(int, mode);
+    QFETCH(int, sw);
+    QFETCH(int, sh);
+    QFETCH(QByteArray, main);
+    const ColorSpriteText out = writeColorSprite(filled(sw, sh, standardColor(4)), sw, sh,
+                                                 OutputMode(mode), defaultValues());
+    QVERIFY(out.ok());
+    QCOMPARE(out.main, main);
+    QCOMPARE(out.style, crlf(QStringList(sh, QString(sw, '0'))));
+    QCOMPARE(out.colors, crlf(QStringList(sh, QString(sw, '4'))));
+}
+
+void TestColorSprite::shortPalette() {
+    // 7 pairs: index 7..14 have an entry, an empty one, and two separators meet.
+    const QStringList seven = paletteValueTable(palette(7, [](int i) {
+                                  return QStringLiteral("0x%1").arg(i + 1);
+                              })).value();
+    QCOMPARE(seven.size(), 15);
+    Grid grid = filled(3, 1, standardColor(1));
+    grid.setFillColor(Grid::index(1, 1), standardColor(14));
+    ColorSpriteText out = writeColorSprite(grid, 3, 1, OutputMode::X86, seven);
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x2, , 0x2"}));
+    QCOMPARE(out.colors, crlf({"1E1"}));
+
+    // 6 pairs: index 13 and 14 lie past the table.
+    const QStringList six =
+        paletteValueTable(palette(6, [](int) { return QStringLiteral("0x01"); })).value();
+    out = writeColorSprite(grid, 3, 1, OutputMode::C, six);
+    QVERIFY(!out.ok());
+    grid.setFillColor(Grid::index(1, 1), standardColor(12));
+    QVERIFY(writeColorSprite(grid, 3, 1, OutputMode::C, six).ok());
+}
+
+void TestColorSprite::brightWhite() {
+    // A palette of 16 pairs gives Bright White a value; its digit is "F" and reads back.
+    const QStringList sixteen =
+        paletteValueTable(palette(16, [](int i) {
+            return QStringLiteral("0x") + QString::number(i, 16).toUpper().rightJustified(2, '0');
+        })).value();
+    QCOMPARE(sixteen[15], QStringLiteral("0x0F"));
+    Grid grid = filled(2, 1, standardColor(kBrightWhite));
+    grid.setFillColor(Grid::index(1, 0), standardColor(14));
+    const ColorSpriteText out = writeColorSprite(grid, 2, 1, OutputMode::C, sixteen);
+    QVERIFY2(out.ok(), qPrintable(out.error));
+    QCOMPARE(out.main, crlf({"/*C Sprite (Do Not Erase Line)*/", "unsigned char Csprite[]= {",
+                             "0x0E, 0x0F}"}));
+    QCOMPARE(out.colors, crlf({"EF"}));
+    const Result<ColorSprite> back = parseColorSprite(out.style, out.colors);
+    QVERIFY(back.ok());
+    QCOMPARE(back->color(0, 1), int(kBrightWhite));
+}
+
+void TestColorSprite::unknownColourFails() {
+    Grid grid = filled(2, 2, standardColor(kBlack));
+    grid.setFillColor(Grid::index(2, 1), 0x123456);
+    const ColorSpriteText out = writeColorSprite(grid, 2, 2, OutputMode::X86, defaultValues());
+    QVERIFY(!out.ok());
+    QVERIFY(out.error.contains(QStringLiteral("row 2, column 2")));
+    // The cells before the failing one were reached.
+    QCOMPARE(out.cellCodes[0][0], QStringLiteral("0x00"));
+}
+
+void TestColorSprite::blankCellsWrittenWithTheirColour() {
+    Grid grid;
+    ClearGrid(grid, standardColor(kWhite));
+    grid.setFillColor(Grid::index(1, 1), standardColor(4)); // blank, Red hatch
+    const ColorSpriteText out = writeColorSprite(grid, 2, 1, OutputMode::C, defaultValues());
+    QVERIFY(out.ok());
+    QCOMPARE(out.style, crlf({"77"}));
+    QCOMPARE(out.colors, crlf({"74"}));
+    QCOMPARE(out.cellCodes[0][1], QStringLiteral("0x27"));
+}
+
+void TestColorSprite::parse_data() {
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QByteArray>("colors");
+    QTest::addColumn<QStringList>("styles");
+    QTest::addColumn<QStringList>("digits");
+    QTest::newRow("ball") << crlf({"070", "007"}) << crlf({"970", "497"})
+                          << QStringList{"070", "007"} << QStringList{"970", "497"};
+    QTest::newRow("lf line ends") << QByteArray("070\n007\n") << QByteArray("970\n497")
+                                  << QStringList{"070", "007"} << QStringList{"970", "497"};
+    QTest::newRow("blanks around rows") << crlf({"  07  ", " 70"}) << crlf({"12 ", "  AB"})
+                                        << QStringList{"07", "70"} << QStringList{"12", "AB"};
+    QTest::newRow("width from the first row")
+        << crlf({"00000", "0000000"}) << crlf({"12345", "6789ABC"}) << QStringList{"00000", "00000"}
+        << QStringList{"12345", "6789A"};
+    QTest::newRow("extra colour rows ignored")
+        << crlf({"0"}) << crlf({"1", "2", "3"}) << QStringList{"0"} << QStringList{"1"};
+    QTest::newRow("styles 1..6 kept")
+        << crlf({"0123456", "7777777"}) << crlf({"0000000", "EEEEEEE"})
+        << QStringList{"0123456", "7777777"} << QStringList{"0000000", "EEEEEEE"};
+    QTest::newRow("F is Bright White")
+        << crlf({"0"}) << crlf({"F"}) << QStringList{"0"} << QStringList{"F"};
+}
+
+void TestColorSprite::parse() {
+    QFETCH(QByteArray, style);
+    QFETCH(QByteArray, colors);
+    QFETCH(QStringList, styles);
+    QFETCH(QStringList, digits);
+    const Result<ColorSprite> sprite = parseColorSprite(style, colors);
+    QVERIFY2(sprite.ok(), qPrintable(sprite.error()));
+    QCOMPARE(sprite->height, styles.size());
+    QCOMPARE(sprite->width, styles.constFirst().size());
+    for (int r = 0; r < sprite->height; ++r) {
+        QString s;
+        QString d;
+        for (int c = 0; c < sprite->width; ++c) {
+            s += QChar('0' + sprite->style(r, c));
+            d += QLatin1Char(colorDigit(sprite->color(r, c)));
+        }
+        QCOMPARE(s, styles[r]);
+        QCOMPARE(d, digits[r]);
+    }
+}
+
+void TestColorSprite::parseRefuses_data() {
+    QTest::addColumn<QByteArray>("style");
+    QTest::addColumn<QByteArray>("colors");
+    QTest::newRow("empty style file") << QByteArray() << crlf({"0"});
+    QTest::newRow("blank first row") << crlf({"   ", "00"}) << crlf({"0", "00"});
+    QTest::newRow("21 rows") << crlf(QStringList(21, "0")) << crlf(QStringList(21, "0"));
+    QTest::newRow("21 columns") << crlf({QString(21, '0')}) << crlf({QString(21, '0')});
+    QTest::newRow("fewer colour rows") << crlf({"00", "00"}) << crlf({"00"});
+    QTest::newRow("empty colour file") << crlf({"00"}) << QByteArray();
+    QTest::newRow("short later style row") << crlf({"00000", "0000"}) << crlf({"00000", "00000"});
+    QTest::newRow("style 8") << crlf({"08"}) << crlf({"00"});
+    QTest::newRow("style letter") << crlf({"0a"}) << crlf({"00"});
+    QTest::newRow("short colour row") << crlf({"00", "00"}) << crlf({"00", "0"});
+    QTest::newRow("lower-case colour") << crlf({"00"}) << crlf({"0a"});
+    QTest::newRow("colour G") << crlf({"00"}) << crlf({"0G"});
+    QTest::newRow("comma in style file adds a row") << crlf({"00", "0,0"}) << crlf({"00", "00"});
+}
+
+void TestColorSprite::parseRefuses() {
+    QFETCH(QByteArray, style);
+    QFETCH(QByteArray, colors);
+    const Result<ColorSprite> sprite = parseColorSprite(style, colors);
+    QVERIFY(!sprite.ok());
+    QVERIFY(!sprite.error().isEmpty());
+}
+
+void TestColorSprite::roundTrip_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("C") << int(OutputMode::C);
+    QTest::newRow("x86") << int(OutputMode::X86);
+}
+
+void TestColorSprite::roundTrip() {
+    QFETCH(int, mode);
+    // Every size; cells cycle through the 15 colours, every third one blank.
+    for (int sw = 1; sw <= 20; ++sw) {
+        for (int sh = 1; sh <= 20; ++sh) {
+            Grid grid;
+            ClearGrid(grid, standardColor(kWhite));
+            for (int r = 1; r <= sh; ++r)
+                for (int c = 0; c < sw; ++c) {
+                    const int k = (r - 1) * sw + c;
+                    grid.setFillStyle(Grid::index(r, c), k % 3 == 2 ? kDiagonalCross : kSolid);
+                    grid.setFillColor(Grid::index(r, c), standardColor(k % 15));
+                }
+            const ColorSpriteText out =
+                writeColorSprite(grid, sw, sh, OutputMode(mode), defaultValues());
+            QVERIFY2(out.ok(), qPrintable(out.error));
+            const Result<ColorSprite> back = parseColorSprite(out.style, out.colors);
+            QVERIFY2(back.ok(), qPrintable(back.error()));
+            QCOMPARE(back->width, sw);
+            QCOMPARE(back->height, sh);
+            for (int r = 1; r <= sh; ++r)
+                for (int c = 0; c < sw; ++c) {
+                    QCOMPARE(back->style(r - 1, c), grid[Grid::index(r, c)].fillStyle);
+                    QCOMPARE(standardColor(back->color(r - 1, c)),
+                             grid[Grid::index(r, c)].fillColor);
+                }
+        }
+    }
+}
+
+void TestColorSprite::paintSetsBackground() {
+    const Result<ColorSprite> sprite = parseColorSprite(crlf({"707", "707"}), crlf({"304", "560"}));
+    QVERIFY(sprite.ok());
+    Grid grid;
+    ClearGrid(grid, standardColor(kWhite));
+    Rgb transparent = standardColor(kWhite);
+    paintColorSprite(grid, *sprite, transparent);
+    // The last blank cell in reading order (row 2, column 3) decides: colour 0.
+    QCOMPARE(transparent, standardColor(0));
+    QCOMPARE(grid[Grid::index(1, 0)].fillColor, standardColor(3)); // other blanks keep theirs
+    QCOMPARE(grid[Grid::index(2, 1)].fillStyle, int(kSolid));
+    QCOMPARE(grid[Grid::index(2, 1)].fillColor, standardColor(6));
+
+    // Without a blank cell the background stays.
+    const Result<ColorSprite> solid = parseColorSprite(crlf({"00"}), crlf({"12"}));
+    transparent = standardColor(kWhite);
+    paintColorSprite(grid, *solid, transparent);
+    QCOMPARE(transparent, standardColor(kWhite));
+}
+
+QTEST_GUILESS_MAIN(TestColorSprite)
+#include "tst_colorsprite.moc"

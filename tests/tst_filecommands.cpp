@@ -1,0 +1,665 @@
+// The File menu driven through a real main window and the scripted platform.
+#include "shell/form1.h"
+#include "support/fakeplatform.h"
+#include "support/testfiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tilemint;
+using namespace tilemint::testing;
+
+namespace {
+
+const QString kFilter = QStringLiteral("Sprite Files (*.spr);;Text Files (*.txt);;All Files (*)");
+const QString kZ80Error = QStringLiteral("There was an error saving your z80 sprite.");
+const QString kPaletteError = QStringLiteral(
+    "Colors.ini/cColors.ini could not be found.  Please be sure that it exists in the same "
+    "directory as Tilemint.  If it does not then please go to the Color Picker where one will "
+    "be made.");
+
+QString modeName(OutputMode m) {
+    switch (m) {
+    case OutputMode::C:
+        return QStringLiteral("C");
+    case OutputMode::X86:
+        return QStringLiteral("x86");
+    case OutputMode::Z80:
+        return QStringLiteral("Z80");
+    }
+    return QString();
+}
+
+// Everything a file command may change, as text, so a comparison shows what differs.
+QString describe(const Form1 &f) {
+    QString s = QStringLiteral("sw=%1 sh=%2 V=%3 H=%4 label=%5 color=%6 back=%7 mode=%8 "
+                               "checks=%9%10%11 picker=%12 convert=%13\n")
+                    .arg(f.sw)
+                    .arg(f.sh)
+                    .arg(f.VScroll1->value())
+                    .arg(f.HScroll1->value())
+                    .arg(f.Label3->text())
+                    .arg(f.color, 6, 16, QLatin1Char('0'))
+                    .arg(f.TransparentColor, 6, 16, QLatin1Char('0'))
+                    .arg(modeName(f.outputMode()))
+                    .arg(int(f.C->isChecked()))
+                    .arg(int(f.x86->isChecked()))
+                    .arg(int(f.ti->isChecked()))
+                    .arg(int(f.picker->isEnabled()))
+                    .arg(int(f.convert->isEnabled()));
+    for (int i = 0; i < Grid::kCells; ++i) {
+        const Cell &c = f.Shape1[i];
+        s += QStringLiteral("%1:%2/%3/%4 ")
+                 .arg(i)
+                 .arg(c.fillStyle)
+                 .arg(c.fillColor, 6, 16, QLatin1Char('0'))
+                 .arg(c.borderColor, 6, 16, QLatin1Char('0'));
+    }
+    return s;
+}
+
+void setMode(Form1 &f, OutputMode m) {
+    switch (m) {
+    case OutputMode::C:
+        f.C_Click();
+        break;
+    case OutputMode::X86:
+        f.x86_Click();
+        break;
+    case OutputMode::Z80:
+        f.SelectZ80Mode();
+        break;
+    }
+}
+
+void setSize(Form1 &f, int sw, int sh) {
+    f.HScroll1->setValue(sw);
+    f.VScroll1->setValue(sh);
+}
+
+void paint(Form1 &f, int row, int column, int colorIndex) {
+    f.Shape1.setFillStyle(Grid::index(row, column), kSolid);
+    f.Shape1.setFillColor(Grid::index(row, column), standardColor(colorIndex));
+}
+
+// A colourful 5 x 4 sprite, so a refused file has something to destroy.
+void drawSomething(Form1 &f) {
+    setSize(f, 5, 4);
+    for (int k = 0; k < 12; ++k)
+        paint(f, 1 + k / 5, k % 5, (k + 1) % 15);
+    f.color = standardColor(12);
+}
+
+// The worked example: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
+void drawBall(Form1 &f) {
+    setSize(f, 3, 2);
+    f.ClearGrid();
+    f.MarkActiveArea();
+    paint(f, 1, 0, kLightBlue);
+    paint(f, 1, 2, kBlack);
+    paint(f, 2, 0, 4);
+    paint(f, 2, 1, kLightBlue);
+}
+
+} // namespace
+
+class TestFileCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void saveGoldenBall_data();
+    void saveGoldenBall();
+    void saveGoldenZ80();
+    void roundTrip_data();
+    void roundTrip();
+    void roundTripBrightWhite_data();
+    void roundTripBrightWhite();
+    void openDetects_data();
+    void openDetects();
+    void openRefusedChangesNothing_data();
+    void openRefusedChangesNothing();
+    void openIgnoresSilently_data();
+    void openIgnoresSilently();
+    void z80LoadEffects();
+    void colourLoadBackground();
+    void cancelMeansCancel();
+    void notebookStartsEditor();
+    void notebookWithoutEditor();
+    void saveFailureKeepsEarlierFile_data();
+    void saveFailureKeepsEarlierFile();
+    void saveStopsAtFirstFailingFile();
+    void saveWithoutPalette_data();
+    void saveWithoutPalette();
+    void emptyPathMessages();
+    void modesKeepEachOthersSideFiles();
+
+private:
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    void writePalettes(const QByteArray &palette);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<Form1> form_;
+};
+
+void TestFileCommands::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    platform_ = std::make_unique<FakePlatform>();
+    platform_->folder = dir_->path();
+    writePalettes(defaultPalette());
+    form_ = std::make_unique<Form1>(*platform_);
+}
+
+void TestFileCommands::cleanup() {
+    if (platform_)
+        QCOMPARE(platform_->unexpected, QStringList());
+    form_.reset();
+    platform_.reset();
+    dir_.reset();
+}
+
+void TestFileCommands::writePalettes(const QByteArray &palette) {
+    QVERIFY(writeFile(path(QStringLiteral("colors.ini")), palette));
+    QVERIFY(writeFile(path(QStringLiteral("cColors.ini")), palette));
+}
+
+void TestFileCommands::saveGoldenBall_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("colors");
+    QTest::newRow("C") << int(OutputMode::C) << "c"
+                       << "c"
+                       << "d";
+    QTest::newRow("x86") << int(OutputMode::X86) << "x86"
+                         << "x"
+                         << "y";
+}
+
+void TestFileCommands::saveGoldenBall() {
+    QFETCH(int, mode);
+    QFETCH(QString, folder);
+    QFETCH(QString, style);
+    QFETCH(QString, colors);
+    Form1 &f = *form_;
+    setMode(f, OutputMode(mode));
+    drawBall(f);
+    const QString before = describe(f);
+    const QString target = path(QStringLiteral("ball.spr"));
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(platform_->saveFilters, QStringList{kFilter});
+    QCOMPARE(platform_->saveSuffixes, QStringList{QStringLiteral("spr")});
+    const QString golden = QStringLiteral(TILEMINT_TEST_DATA "/ball/") + folder + "/ball.spr";
+    QCOMPARE(readFile(target), readFile(golden));
+    QCOMPARE(readFile(target + style), readFile(golden + style));
+    QCOMPARE(readFile(target + colors), readFile(golden + colors));
+    // A save changes no editing state; it leaves the writer's scratch members.
+    QCOMPARE(describe(f), before);
+    QCOMPARE(f.ysize, quint8(2));
+    QCOMPARE(f.cellCodes[1][0], QStringLiteral("0x27"));
+    if (OutputMode(mode) == OutputMode::X86)
+        QCOMPARE(f.xsize, QStringLiteral(" db "));
+}
+
+void TestFileCommands::saveGoldenZ80() {
+    Form1 &f = *form_;
+    f.SelectZ80Mode();
+    setSize(f, 9, 2);
+    for (int c = 0; c < 9; c += 2)
+        paint(f, 1, c, kBlack);
+    paint(f, 2, 0, kBlack);
+    paint(f, 2, 8, kBlack);
+    const QString target = path(QStringLiteral("z80.spr"));
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(readFile(target), readFile(QStringLiteral(TILEMINT_TEST_DATA "/z80/width9.spr")));
+    QCOMPARE(f.xsize, QStringLiteral(" .dw %"));
+}
+
+void TestFileCommands::roundTrip_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("other"); // the mode the window is in when the file is opened
+    QTest::newRow("C") << int(OutputMode::C) << int(OutputMode::X86);
+    QTest::newRow("x86") << int(OutputMode::X86) << int(OutputMode::C);
+    QTest::newRow("Z80") << int(OutputMode::Z80) << int(OutputMode::C);
+}
+
+void TestFileCommands::roundTrip() {
+    QFETCH(int, mode);
+    QFETCH(int, other);
+    Form1 &f = *form_;
+    const QString target = path(QStringLiteral("trip.spr"));
+    const bool z80 = OutputMode(mode) == OutputMode::Z80;
+    for (int sw = 1; sw <= 20; ++sw) {
+        for (int sh = 1; sh <= 20; ++sh) {
+            setMode(f, OutputMode(mode));
+            setSize(f, sw, sh);
+            f.ClearGrid();
+            f.MarkActiveArea();
+            // Painted cells cycle through the 15 colours; every fourth cell stays blank.
+            for (int k = 0; k < sw * sh; ++k)
+                if (k % 4 != 3)
+                    paint(f, 1 + k / sw, k % sw, z80 ? kBlack : k % 15);
+            const QString saved = describe(f);
+            platform_->savePaths.enqueue(target);
+            f.save_Click();
+
+            f.new_Click();
+            setMode(f, OutputMode(other));
+            platform_->openPaths.enqueue(target);
+            f.open_Click();
+            QCOMPARE(platform_->messageTexts(), QStringList());
+            QCOMPARE(describe(f), saved);
+        }
+    }
+}
+
+void TestFileCommands::roundTripBrightWhite_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("C") << int(OutputMode::C);
+    QTest::newRow("x86") << int(OutputMode::X86);
+}
+
+void TestFileCommands::roundTripBrightWhite() {
+    QFETCH(int, mode);
+    // A palette of 16 pairs, as the colour picker accepts, lets a cell be Bright White.
+    writePalettes(palette(16, [](int i) { return QStringLiteral("0x%1").arg(i + 16, 0, 16); }));
+    Form1 &f = *form_;
+    setMode(f, OutputMode(mode));
+    setSize(f, 16, 1);
+    for (int c = 0; c < 16; ++c)
+        paint(f, 1, c, c);
+    const QString saved = describe(f);
+    const QString target = path(QStringLiteral("white.spr"));
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    const QString main = QString::fromLatin1(readFile(target));
+    QVERIFY2(main.contains(QStringLiteral("0x1e, 0x1f")), qPrintable(main));
+    QCOMPARE(readFile(target + (mode == int(OutputMode::C) ? "d" : "y")),
+             QByteArray("0123456789ABCDEF\r\n"));
+
+    f.new_Click();
+    platform_->openPaths.enqueue(target);
+    f.open_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(describe(f), saved);
+}
+
+void TestFileCommands::openDetects_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QByteArray>("main");
+    QTest::addColumn<int>("found");
+    const QByteArray cMain =
+        crlf({"/*C Sprite (Do Not Erase Line)*/", "unsigned char Csprite[]= {", "0x27, 0x00}"});
+    const QByteArray xMain = crlf({";x86 Sprite (Do Not Erase Line)", " db 0x27, 0x00"});
+    const QByteArray zMain = crlf({";z80 Sprite (Do Not Erase Line)", " .db %10"});
+    const QByteArray text = crlf({"Dear diary,", "today nothing happened."});
+    QTest::newRow("C file in x86") << int(OutputMode::X86) << cMain << int(OutputMode::C);
+    QTest::newRow("C file in Z80") << int(OutputMode::Z80) << cMain << int(OutputMode::C);
+    QTest::newRow("x86 file in C") << int(OutputMode::C) << xMain << int(OutputMode::X86);
+    QTest::newRow("x86 file in Z80") << int(OutputMode::Z80) << xMain << int(OutputMode::X86);
+    QTest::newRow("Z80 file in C") << int(OutputMode::C) << zMain << int(OutputMode::Z80);
+    QTest::newRow("Z80 file in x86") << int(OutputMode::X86) << zMain << int(OutputMode::Z80);
+    QTest::newRow("plain text is x86") << int(OutputMode::C) << text << int(OutputMode::X86);
+}
+
+void TestFileCommands::openDetects() {
+    QFETCH(int, start);
+    QFETCH(QByteArray, main);
+    QFETCH(int, found);
+    const QString target = path(QStringLiteral("sprite.spr"));
+    QVERIFY(writeFile(target, main));
+    // Side files for both colour modes: a Red cell and a blank Black one.
+    for (const char *suffixes : {"cd", "xy"}) {
+        QVERIFY(writeFile(target + suffixes[0], crlf({"07"})));
+        QVERIFY(writeFile(target + suffixes[1], crlf({"40"})));
+    }
+    Form1 &f = *form_;
+    setMode(f, OutputMode(start));
+    platform_->openPaths.enqueue(target);
+    f.open_Click();
+
+    QCOMPARE(platform_->messageTexts(), QStringList()); // Z80 is chosen without a question
+    QCOMPARE(platform_->openFilters, QStringList{kFilter});
+    QCOMPARE(modeName(f.outputMode()), modeName(OutputMode(found)));
+    QCOMPARE(f.picker->isEnabled(), OutputMode(found) != OutputMode::Z80);
+    QCOMPARE(f.Label3->text(), QStringLiteral("1 x 2"));
+    QCOMPARE(f.Shape1[0].fillStyle, int(kSolid));
+    QCOMPARE(f.Shape1[1].fillStyle, int(kDiagonalCross));
+    if (OutputMode(found) == OutputMode::Z80) {
+        QCOMPARE(f.Shape1[0].fillColor, standardColor(kBlack));
+        QCOMPARE(f.color, standardColor(kBlack));
+        QCOMPARE(f.TransparentColor, standardColor(kWhite));
+    } else {
+        QCOMPARE(f.Shape1[0].fillColor, standardColor(4));
+        QCOMPARE(f.TransparentColor, standardColor(kBlack)); // from the blank cell
+    }
+}
+
+void TestFileCommands::openRefusedChangesNothing_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QByteArray>("main");
+    QTest::addColumn<QByteArray>("style"); // "-" for no file
+    QTest::addColumn<QByteArray>("colors");
+    QTest::addColumn<QString>("message"); // followed by the path
+    const QByteArray none("-");
+    const QByteArray cMain =
+        crlf({"/*C Sprite (Do Not Erase Line)*/", "unsigned char Csprite[]= {", "0x27, 0x00}"});
+    const QByteArray xMain = crlf({";x86 Sprite (Do Not Erase Line)", " db 0x27, 0x00"});
+    const QString z80 = QStringLiteral("Error Accessing ");
+    const QString colour = QStringLiteral("Could Not Open ");
+    const QString h = QStringLiteral(";z80 Sprite (Do Not Erase Line)");
+    const int c = int(OutputMode::C);
+    const int x = int(OutputMode::X86);
+    QTest::newRow("Z80 no digits") << x << crlf({h, " .db %"}) << none << none << z80;
+    QTest::newRow("Z80 21 digits")
+        << c << crlf({h, " .dd %" + QString(21, '1')}) << none << none << z80;
+    QTest::newRow("Z80 21 rows") << x << crlf(QStringList{h} + QStringList(21, " .db %1")) << none
+                                 << none << z80;
+    QTest::newRow("Z80 comma rows make 21")
+        << c << crlf(QStringList{h, " .db %1,1"} + QStringList(19, " .db %1")) << none << none
+        << z80;
+    QTest::newRow("C without side files") << x << cMain << none << none << colour;
+    QTest::newRow("C without colour side file") << x << cMain << crlf({"07"}) << none << colour;
+    QTest::newRow("x86 colour file short")
+        << c << xMain << crlf({"07", "00"}) << crlf({"40"}) << colour;
+    QTest::newRow("x86 bad style in last row")
+        << c << xMain << crlf({"07", "00", "08"}) << crlf({"40", "12", "34"}) << colour;
+    QTest::newRow("x86 lower-case colour digit")
+        << x << xMain << crlf({"07", "00"}) << crlf({"40", "1a"}) << colour;
+    QTest::newRow("x86 short colour row")
+        << x << xMain << crlf({"07", "00"}) << crlf({"40", "1"}) << colour;
+    QTest::newRow("x86 style 21 wide")
+        << c << xMain << crlf({QString(21, '0')}) << crlf({QString(21, '0')}) << colour;
+    QTest::newRow("x86 style 21 rows")
+        << c << xMain << crlf(QStringList(21, "0")) << crlf(QStringList(21, "0")) << colour;
+    QTest::newRow("x86 empty style file") << c << xMain << QByteArray() << crlf({"0"}) << colour;
+    QTest::newRow("plain text") << c << crlf({"Dear diary,", "nothing happened."}) << none << none
+                                << colour;
+}
+
+void TestFileCommands::openRefusedChangesNothing() {
+    QFETCH(int, start);
+    QFETCH(QByteArray, main);
+    QFETCH(QByteArray, style);
+    QFETCH(QByteArray, colors);
+    QFETCH(QString, message);
+    const QString target = path(QStringLiteral("bad.spr"));
+    QVERIFY(writeFile(target, main));
+    // The side files are written for the mode the main file says, the only ones read.
+    const bool isC = main.contains("[]");
+    if (style != "-")
+        QVERIFY(writeFile(target + (isC ? "c" : "x"), style));
+    if (colors != "-")
+        QVERIFY(writeFile(target + (isC ? "d" : "y"), colors));
+
+    Form1 &f = *form_;
+    setMode(f, OutputMode(start));
+    drawSomething(f);
+    const QString before = describe(f);
+    platform_->openPaths.enqueue(target);
+    f.open_Click();
+
+    QCOMPARE(platform_->messages.size(), 1);
+    const FakePlatform::Message &m = platform_->messages.constFirst();
+    QCOMPARE(m.text, message + target);
+    QCOMPARE(m.title, QStringLiteral("Tilemint"));
+    QCOMPARE(m.icon, Platform::Icon::Critical);
+    QVERIFY(!m.okCancel);
+    QCOMPARE(describe(f), before);
+}
+
+void TestFileCommands::openIgnoresSilently_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data"); // "-" for no file
+    QTest::newRow("empty file") << "empty.spr" << QByteArray();
+    QTest::newRow("one line") << "one.spr" << crlf({";z80 Sprite (Do Not Erase Line)"});
+    QTest::newRow("missing file") << "missing.spr" << QByteArray("-");
+    QTest::newRow("a folder") << "" << QByteArray("-");
+}
+
+void TestFileCommands::openIgnoresSilently() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    const QString target = name.isEmpty() ? dir_->path() : path(name);
+    if (data != "-")
+        QVERIFY(writeFile(target, data));
+    Form1 &f = *form_;
+    drawSomething(f);
+    const QString before = describe(f);
+    platform_->openPaths.enqueue(target);
+    f.open_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(describe(f), before);
+}
+
+void TestFileCommands::z80LoadEffects() {
+    Form1 &f = *form_;
+    f.SelectZ80Mode();
+    f.color = standardColor(kLightBlue); // as if the mode had left it elsewhere
+    const QString target = path(QStringLiteral("wide.spr"));
+    QVERIFY(writeFile(target, crlf({";z80 Sprite (Do Not Erase Line)", " .dw %100000000001",
+                                    " .dw %1", " .dw %0000000000001111"})));
+    platform_->openPaths.enqueue(target);
+    f.open_Click();
+    QCOMPARE(f.Label3->text(), QStringLiteral("3 x 12"));
+    QCOMPARE(f.sw, 12);
+    QCOMPARE(f.sh, quint8(3));
+    QCOMPARE(f.HScroll1->value(), 12);
+    QCOMPARE(f.VScroll1->value(), 3);
+    QCOMPARE(f.color, standardColor(kBlack));
+    QCOMPARE(f.Shape1[Grid::index(1, 11)].fillStyle, int(kSolid));
+    QCOMPARE(f.Shape1[Grid::index(2, 1)].fillStyle, int(kDiagonalCross));  // short row
+    QCOMPARE(f.Shape1[Grid::index(3, 11)].fillStyle, int(kDiagonalCross)); // cut row
+    QCOMPARE(f.Shape1[Grid::index(1, 12)].borderColor, kInactiveBorder);
+    QCOMPARE(f.Shape1[Grid::index(1, 1)].borderColor, kActiveBorder);
+}
+
+void TestFileCommands::colourLoadBackground() {
+    // Blank cells of different colours: the last blank cell decides the background, the
+    // others keep their own colours; cells outside the sprite take the new background.
+    const QString target = path(QStringLiteral("hatch.spr"));
+    QVERIFY(writeFile(target, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x0F"})));
+    QVERIFY(writeFile(target + "x", crlf({"77", "07"})));
+    QVERIFY(writeFile(target + "y", crlf({"23", "14"})));
+    Form1 &f = *form_;
+    platform_->openPaths.enqueue(target);
+    f.open_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(f.TransparentColor, standardColor(4));
+    QCOMPARE(f.Shape1[Grid::index(1, 0)].fillColor, standardColor(2));
+    QCOMPARE(f.Shape1[Grid::index(1, 0)].fillStyle, int(kDiagonalCross));
+    QCOMPARE(f.Shape1[Grid::index(2, 0)].fillColor, standardColor(1));
+    QCOMPARE(f.Shape1[Grid::index(5, 5)].fillColor, standardColor(4));
+    QCOMPARE(f.Shape1[Grid::index(5, 5)].borderColor, kInactiveBorder);
+    QCOMPARE(f.Label3->text(), QStringLiteral("2 x 2"));
+}
+
+void TestFileCommands::cancelMeansCancel() {
+    Form1 &f = *form_;
+    drawSomething(f);
+    const QString before = describe(f);
+    const QStringList files = QDir(dir_->path()).entryList(QDir::Files);
+    for (OutputMode m : {OutputMode::C, OutputMode::X86, OutputMode::Z80}) {
+        setMode(f, m);
+        const QString inMode = describe(f);
+        platform_->savePaths.enqueue(QString());
+        f.save_Click();
+        platform_->openPaths.enqueue(QString());
+        f.open_Click();
+        platform_->openPaths.enqueue(QString());
+        f.opennote_Click();
+        QCOMPARE(describe(f), inMode);
+    }
+    QVERIFY(before != QString()); // the window kept its sprite through all of it
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(platform_->editorPaths, QStringList());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), files);
+    QCOMPARE(QDir::current().entryList(QStringList{"*.spr*"}, QDir::Files), QStringList());
+}
+
+void TestFileCommands::notebookStartsEditor() {
+    Form1 &f = *form_;
+    drawSomething(f);
+    const QString before = describe(f);
+    // Blanks and shell characters in a path are harmless: it is one argument.
+    const QString target = path(QStringLiteral("my notes; $(rm -rf x) & 'b'.txt"));
+    QVERIFY(writeFile(target, "hello\r\n"));
+    platform_->openPaths.enqueue(target);
+    f.opennote_Click();
+    QCOMPARE(platform_->editorPaths, QStringList{target});
+    QCOMPARE(platform_->openMustExist, QVector<bool>{true});
+    QCOMPARE(platform_->openFilters, QStringList{kFilter});
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(describe(f), before);
+}
+
+void TestFileCommands::notebookWithoutEditor() {
+    platform_->editorStarts = false;
+    const QString target = path(QStringLiteral("notes.txt"));
+    QVERIFY(writeFile(target, "hello\r\n"));
+    platform_->openPaths.enqueue(target);
+    form_->opennote_Click();
+    QCOMPARE(platform_->messages.size(), 1);
+    const FakePlatform::Message &m = platform_->messages.constFirst();
+    QVERIFY2(m.text.contains(target), qPrintable(m.text));
+    QCOMPARE(m.title, QStringLiteral("Tilemint"));
+    QCOMPARE(m.icon, Platform::Icon::Critical);
+}
+
+void TestFileCommands::saveFailureKeepsEarlierFile_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    const int c = int(OutputMode::C);
+    const int x = int(OutputMode::X86);
+    const int z = int(OutputMode::Z80);
+    const QString longName(250, QLatin1Char('n')); // no room for a temporary file's name
+    for (const auto &[m, text] :
+         {std::pair{c, kPaletteError}, std::pair{x, kPaletteError}, std::pair{z, kZ80Error}}) {
+        const QString mn = modeName(OutputMode(m));
+        QTest::addRow("%s missing folder", qPrintable(mn)) << m << "no/such/folder/a.spr" << text;
+        QTest::addRow("%s a folder", qPrintable(mn)) << m << "folder.spr" << text;
+        QTest::addRow("%s old file kept", qPrintable(mn)) << m << longName << text;
+    }
+}
+
+void TestFileCommands::saveFailureKeepsEarlierFile() {
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.spr")));
+    const QString target = path(name);
+    const bool oldFile = name.size() == 250;
+    if (oldFile)
+        QVERIFY(writeFile(target, "the earlier sprite\r\n"));
+    const QStringList before =
+        QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    Form1 &f = *form_;
+    setMode(f, OutputMode(mode));
+    drawSomething(f);
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+
+    QCOMPARE(platform_->messageTexts(), QStringList{message});
+    QCOMPARE(platform_->messages.constFirst().icon,
+             mode == int(OutputMode::Z80) ? Platform::Icon::Critical : Platform::Icon::Information);
+    if (oldFile)
+        QCOMPARE(readFile(target), QByteArray("the earlier sprite\r\n"));
+    QVERIFY(QFileInfo(path(QStringLiteral("folder.spr"))).isDir());
+    // No side file and no temporary file appeared.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             before);
+}
+
+void TestFileCommands::saveStopsAtFirstFailingFile() {
+    // The style side file cannot be written: the main file is replaced, the colour side
+    // file is not touched, and one message is shown.
+    const QString target = path(QStringLiteral("order.spr"));
+    QVERIFY(writeFile(target, "old main\r\n"));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("order.sprx")));
+    QVERIFY(writeFile(target + "y", "old colours\r\n"));
+    Form1 &f = *form_;
+    drawBall(f);
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList{kPaletteError});
+    QCOMPARE(readFile(target), readFile(QStringLiteral(TILEMINT_TEST_DATA "/ball/x86/ball.spr")));
+    QCOMPARE(readFile(target + "y"), QByteArray("old colours\r\n"));
+}
+
+void TestFileCommands::saveWithoutPalette_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("paletteName");
+    QTest::addColumn<QByteArray>("palette"); // "-" for none
+    QTest::newRow("C, no cColors.ini") << int(OutputMode::C) << "cColors.ini" << QByteArray("-");
+    QTest::newRow("x86, no colors.ini") << int(OutputMode::X86) << "colors.ini" << QByteArray("-");
+    QTest::newRow("x86, odd fields")
+        << int(OutputMode::X86) << "colors.ini" << QByteArray("Black\r\n0x00\r\nBlue\r\n");
+    QTest::newRow("C, 6 pairs and a Light Yellow cell")
+        << int(OutputMode::C) << "cColors.ini"
+        << palette(6, [](int) { return QStringLiteral("0x01"); });
+}
+
+void TestFileCommands::saveWithoutPalette() {
+    QFETCH(int, mode);
+    QFETCH(QString, paletteName);
+    QFETCH(QByteArray, palette);
+    if (palette == "-")
+        QVERIFY(QFile::remove(path(paletteName)));
+    else
+        QVERIFY(writeFile(path(paletteName), palette));
+    const QString target = path(QStringLiteral("ball.spr"));
+    QVERIFY(writeFile(target, "earlier\r\n"));
+    Form1 &f = *form_;
+    setMode(f, OutputMode(mode));
+    drawBall(f);
+    paint(f, 1, 1, 14); // index 14 lies past a palette of 6 pairs
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList{kPaletteError});
+    QCOMPARE(platform_->messages.constFirst().icon, Platform::Icon::Information);
+    QCOMPARE(readFile(target), QByteArray("earlier\r\n"));
+    QVERIFY(!QFile::exists(target + "c") && !QFile::exists(target + "x"));
+}
+
+void TestFileCommands::emptyPathMessages() {
+    Form1 &f = *form_;
+    f.SaveZ80Sprite(QString());
+    f.SaveColorSprite(QString());
+    QCOMPARE(platform_->messageTexts(), (QStringList{kZ80Error, kPaletteError}));
+}
+
+void TestFileCommands::modesKeepEachOthersSideFiles() {
+    Form1 &f = *form_;
+    drawBall(f);
+    const QString target = path(QStringLiteral("both.spr"));
+    f.C_Click();
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+    f.x86_Click();
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    for (const char *suffix : {"c", "d", "x", "y"})
+        QVERIFY(QFile::exists(target + suffix));
+    QVERIFY(readFile(target).startsWith(";x86"));
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

@@ -1,0 +1,189 @@
+#include "spritefiles/textchannel.h"
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tilemint;
+using namespace tilemint::testing;
+
+class TestTextChannel : public QObject {
+    Q_OBJECT
+private slots:
+    void fields_data();
+    void fields();
+    void emptyFile();
+    void printLineEndsWithCrLf();
+    void linesOfCountsFields_data();
+    void linesOfCountsFields();
+    void linesOfLimit();
+    void linesOfStartsAgain();
+    void linesOfMissingFile();
+    void readTextFileLimits();
+    void fileLength();
+    void writeTextFileReplaces();
+    void writeTextFileFailureKeepsOldFile_data();
+    void writeTextFileFailureKeepsOldFile();
+    void joinPathUsesSeparator();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestTextChannel::fields_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<QByteArray>>("fields");
+    using L = QList<QByteArray>;
+    QTest::newRow("empty") << QByteArray() << L{};
+    QTest::newRow("one comma") << QByteArray("a,b\r\n") << L{"a", "b"};
+    QTest::newRow("crlf") << QByteArray("one\r\ntwo\r\n") << L{"one", "two"};
+    QTest::newRow("lf") << QByteArray("one\ntwo\n") << L{"one", "two"};
+    QTest::newRow("cr") << QByteArray("one\rtwo\r") << L{"one", "two"};
+    QTest::newRow("no final line end") << QByteArray("one\r\ntwo") << L{"one", "two"};
+    QTest::newRow("spaces belong to the field")
+        << QByteArray(" .db %1010 \r\n") << L{" .db %1010 "};
+    QTest::newRow("C declaration is one field")
+        << QByteArray("unsigned char Csprite[]= {\r\n") << L{"unsigned char Csprite[]= {"};
+    QTest::newRow("x86 row splits at commas")
+        << QByteArray(" db 0x0F, 0x00\r\n") << L{" db 0x0F", " 0x00"};
+    QTest::newRow("comma at line end") << QByteArray("a,\r\nb\r\n") << L{"a", "", "b"};
+    QTest::newRow("empty line") << QByteArray("a\r\n\r\nb\r\n") << L{"a", "", "b"};
+}
+
+void TestTextChannel::fields() {
+    QFETCH(QByteArray, data);
+    QFETCH(QList<QByteArray>, fields);
+    QCOMPARE(readAllFields(data), fields);
+    QCOMPARE(countFields(data), fields.size());
+}
+
+void TestTextChannel::emptyFile() {
+    FieldReader reader{QByteArray()};
+    QVERIFY(reader.AtEnd());
+    QByteArray field("untouched");
+    QVERIFY(!reader.ReadField(field));
+    QCOMPARE(field, QByteArray("untouched"));
+}
+
+void TestTextChannel::printLineEndsWithCrLf() {
+    QByteArray out;
+    PrintLine(out, QByteArray("abc"));
+    PrintLine(out, QStringLiteral(""));
+    QCOMPARE(out, QByteArray("abc\r\n\r\n"));
+}
+
+void TestTextChannel::linesOfCountsFields_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("three lines") << QByteArray("a\r\nb\r\nc\r\n") << 3;
+    QTest::newRow("three lines, no final line end") << QByteArray("a\r\nb\r\nc") << 3;
+    QTest::newRow("three lines, lf") << QByteArray("a\nb\nc\n") << 3;
+    QTest::newRow("one comma") << QByteArray("a,b\r\n") << 2;
+}
+
+void TestTextChannel::linesOfCountsFields() {
+    QFETCH(QByteArray, data);
+    QFETCH(int, count);
+    const QString path = dir_.filePath(QStringLiteral("count.txt"));
+    QVERIFY(writeFile(path, data));
+    sepColors counter;
+    const Result<qint16> n = counter.linesOf(path);
+    QVERIFY2(n.ok(), qPrintable(n.error()));
+    QCOMPARE(*n, count);
+    QCOMPARE(counter.length, count);
+}
+
+void TestTextChannel::linesOfLimit() {
+    const QString path = dir_.filePath(QStringLiteral("limit.txt"));
+    QVERIFY(writeFile(path, QByteArray(32767, '\n')));
+    sepColors counter;
+    Result<qint16> n = counter.linesOf(path);
+    QVERIFY2(n.ok(), qPrintable(n.error()));
+    QCOMPARE(*n, 32767);
+
+    QVERIFY(writeFile(path, QByteArray(32768, '\n')));
+    n = counter.linesOf(path);
+    QVERIFY(!n.ok());
+}
+
+void TestTextChannel::linesOfStartsAgain() {
+    const QString a = dir_.filePath(QStringLiteral("a.txt"));
+    const QString b = dir_.filePath(QStringLiteral("b.txt"));
+    QVERIFY(writeFile(a, "1\r\n2\r\n3\r\n4\r\n5\r\n"));
+    QVERIFY(writeFile(b, "1\r\n2\r\n"));
+    sepColors counter;
+    QCOMPARE(*counter.linesOf(a), 5);
+    QCOMPARE(*counter.linesOf(b), 2);
+    QCOMPARE(counter.length, 2);
+}
+
+void TestTextChannel::linesOfMissingFile() {
+    sepColors counter;
+    QVERIFY(!counter.linesOf(dir_.filePath(QStringLiteral("missing.txt"))).ok());
+    QVERIFY(!counter.linesOf(QString()).ok());
+    QVERIFY(!counter.linesOf(dir_.path()).ok()); // a folder
+}
+
+void TestTextChannel::readTextFileLimits() {
+    const QString path = dir_.filePath(QStringLiteral("ten.txt"));
+    QVERIFY(writeFile(path, QByteArray(10, 'x')));
+    QCOMPARE(readTextFile(path, 10).value(), QByteArray(10, 'x'));
+    QVERIFY(!readTextFile(path, 9).ok());
+}
+
+void TestTextChannel::fileLength() {
+    const QString path = dir_.filePath(QStringLiteral("len.txt"));
+    QVERIFY(writeFile(path, "abc\r\n"));
+    QCOMPARE(*FileLength(path), 5);
+    QVERIFY(!FileLength(dir_.filePath(QStringLiteral("none.txt"))).ok());
+}
+
+void TestTextChannel::writeTextFileReplaces() {
+    const QString path = dir_.filePath(QStringLiteral("out.txt"));
+    QVERIFY(writeFile(path, "old contents that are longer\r\n"));
+    QString error;
+    QVERIFY2(writeTextFile(path, "new\r\n", &error), qPrintable(error));
+    QCOMPARE(readFile(path), QByteArray("new\r\n"));
+}
+
+void TestTextChannel::writeTextFileFailureKeepsOldFile_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("hasOldFile");
+    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/out.spr") << false;
+    QTest::newRow("a folder") << QStringLiteral("folder") << false;
+    // The temporary file beside a name of 250 characters would be too long a name, so
+    // writing fails while the old file exists.
+    QTest::newRow("old file, temporary file impossible") << QString(250, QLatin1Char('n')) << true;
+}
+
+void TestTextChannel::writeTextFileFailureKeepsOldFile() {
+    QFETCH(QString, target);
+    QFETCH(bool, hasOldFile);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = dir.filePath(target);
+    if (hasOldFile)
+        QVERIFY(writeFile(path, "old\r\n"));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QString error;
+    QVERIFY(!writeTextFile(path, "new\r\n", &error));
+    QVERIFY(!error.isEmpty());
+    if (hasOldFile)
+        QCOMPARE(readFile(path), QByteArray("old\r\n"));
+    QVERIFY(QDir(dir.filePath(QStringLiteral("folder"))).exists());
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestTextChannel::joinPathUsesSeparator() {
+    QCOMPARE(joinPath(QStringLiteral("/opt/tilemint"), QStringLiteral("colors.ini")),
+             QStringLiteral("/opt/tilemint/colors.ini"));
+    QCOMPARE(joinPath(QStringLiteral("/"), QStringLiteral("colors.ini")),
+             QStringLiteral("/colors.ini"));
+}
+
+QTEST_GUILESS_MAIN(TestTextChannel)
+#include "tst_textchannel.moc"
