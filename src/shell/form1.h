@@ -37,16 +37,16 @@ public:
     Platform &platform() { return platform_; }
 
     // --- editing state ---------------------------------------------------------
-    Grid Shape1;              // the cells, the sprite's only storage
-    Rgb color = 0;            // drawing colour
-    Rgb TransparentColor = 0; // background colour of blank cells
-    qint16 h = 0;             // cell height in pixels
-    qint16 w = 0;             // cell width in pixels
-    int sw = 0;               // sprite width in cells, 1..20
-    quint8 sh = 0;            // sprite height in cells, 1..20
-    bool pickerb = false;     // true while the colour picker edits the drawing colour
-    QString xsize;            // the writers' row being built
-    quint8 ysize = 0;         // widest significant digit count of the last colour save
+    Grid Shape1;                  // the cells, the sprite's only storage
+    Rgb color = 0;                // drawing colour
+    Rgb TransparentColor = 0;     // background colour of blank cells
+    qint16 h = 0;                 // cell height in pixels
+    qint16 w = 0;                 // cell width in pixels
+    int sw = 0;                   // sprite width in cells, 1..20
+    quint8 sh = 0;                // sprite height in cells, 1..20
+    bool pickerb = false;         // true while the colour picker edits the drawing colour
+    QString xsize;                // the writers' row being built
+    quint8 ysize = 0;             // widest significant digit count of the last colour save
     std::vector<std::vector<QString>> cellCodes; // palette value text per cell, sh x sw
 
     // --- controls ---------------------------------------------------------------
