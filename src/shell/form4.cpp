@@ -32,7 +32,22 @@ Form4::Form4(Form1 &owner)
 
 Form4::~Form4() = default;
 
+// The controls keep their sizes, so the dialog's font is made small enough for the
+// longest captions to fit in them.
+void Form4::fitFont() {
+    QFont f = font();
+    for (qreal points = f.pointSizeF(); points > 6; points -= 0.5) {
+        f.setPointSizeF(points);
+        const QFontMetrics m(f);
+        if (m.horizontalAdvance(QStringLiteral("Re-Define Current")) <= 97 - 10 &&
+            m.horizontalAdvance(QStringLiteral("Enter NEW Hex Color Value")) <= 153 - 16)
+            break;
+    }
+    setFont(f);
+}
+
 void Form4::createControls() {
+    fitFont();
     Frame1 = new QGroupBox(QStringLiteral("Enter NEW Hex Color Value"), this);
     Frame1->setGeometry(8, 80, 153, 41);
     Text2 = new QLineEdit(Frame1);

@@ -59,6 +59,7 @@ protected:
 
 private:
     void createControls();
+    void fitFont();
     // Fills the list from the palette file; false with the reason when it cannot.
     bool loadList(QString *error);
     void WriteDefaultPalettes();
