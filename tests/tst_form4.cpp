@@ -133,6 +133,11 @@ private slots:
         QCOMPARE(p->Label3->pos(), QPoint(8, 24));
         QCOMPARE(p->Label1->pos(), QPoint(152, 40));
         QCOMPARE(p->Label1->text(), QStringLiteral("           "));
+        // The captions fit their fixed sizes, whatever the desktop's font.
+        QVERIFY(p->Command1->fontMetrics().horizontalAdvance(p->Command1->text()) <
+                p->Command1->width());
+        QVERIFY(p->Frame1->fontMetrics().horizontalAdvance(p->Frame1->title()) <
+                p->Frame1->width());
 
         // Only the list, the buttons and the text box take the focus, in this order.
         const QList<QWidget *> takers = {p->Combo1, p->Command1, p->Text2, p->Command2};
