@@ -128,14 +128,7 @@ void Form4::Form_Load() {
     if (loadList(&error))
         return;
     // A missing or unreadable palette: restore the defaults and try once more.
-    const QStringList writeErrors = [this] {
-        const DefaultPalettePlan plan = planDefaultPalettes(owner_.paletteFolder());
-        if (!plan.writesAnything())
-            return QStringList();
-        owner_.platform().message(defaultPaletteNote(plan), kTitle, Platform::Icon::Information,
-                                  false);
-        return applyDefaultPalettes(plan);
-    }();
+    const QStringList writeErrors = WriteDefaultPalettes();
     if (loadList(&error))
         return;
     const QString why = writeErrors.isEmpty() ? error : writeErrors.join(u'\n');
@@ -143,6 +136,16 @@ void Form4::Form_Load() {
                                              "so the color list is empty.\n\n%2")
                                   .arg(QDir::toNativeSeparators(file), why),
                               kTitle, Platform::Icon::Critical, false);
+}
+
+// Writes the default palette into each palette file that is missing, and into each one
+// that cannot be read as a palette after keeping it as a backup; the note comes first.
+QStringList Form4::WriteDefaultPalettes() {
+    const DefaultPalettePlan plan = planDefaultPalettes(owner_.paletteFolder());
+    if (!plan.writesAnything())
+        return {};
+    owner_.platform().message(defaultPaletteNote(plan), kTitle, Platform::Icon::Information, false);
+    return applyDefaultPalettes(plan);
 }
 
 bool Form4::loadList(QString *error) {

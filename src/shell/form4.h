@@ -62,7 +62,8 @@ private:
     void fitFont();
     // Fills the list from the palette file; false with the reason when it cannot.
     bool loadList(QString *error);
-    void WriteDefaultPalettes();
+    // Restores the default palette; the errors of what could not be written.
+    QStringList WriteDefaultPalettes();
     void showPaletteChanged(const QString &error);
     void setLabel1(const QString &text);
 
