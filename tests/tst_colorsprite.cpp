@@ -77,8 +77,6 @@ private slots:
 };
 
 void TestColorSprite::names() {
-    QCOMPARE(paletteFileName(OutputMode::C), QStringLiteral("cColors.ini"));
-    QCOMPARE(paletteFileName(OutputMode::X86), QStringLiteral("colors.ini"));
     QCOMPARE(styleSuffix(OutputMode::C) + colorSuffix(OutputMode::C), QStringLiteral("cd"));
     QCOMPARE(styleSuffix(OutputMode::X86) + colorSuffix(OutputMode::X86), QStringLiteral("xy"));
 }

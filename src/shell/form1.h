@@ -5,10 +5,12 @@
 #include "canvas/tools.h"
 #include "shell/platform.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -132,6 +134,9 @@ public:
     void helpme_Click();
     void about_Click();
     void xit_Click();
+    // What Exit runs: it leaves the event loop at once, without closing any window.
+    // Tests replace it to watch for Exit.
+    std::function<void()> endProgram = [] { QCoreApplication::exit(0); };
 
     // Repaints the cells whose state changed since the last refresh.
     void refreshGrid();

@@ -4,6 +4,7 @@
 // been read and checked completely.
 #include "shell/form1.h"
 
+#include "palette/palette.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/textchannel.h"

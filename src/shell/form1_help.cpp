@@ -1,10 +1,59 @@
 // The Help menu and File > Exit.
 #include "shell/form1.h"
 
+#include "spritefiles/textchannel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 namespace tilemint {
 
-void Form1::helpme_Click() {}
-void Form1::about_Click() {}
-void Form1::xit_Click() {}
+namespace {
+
+const QString kHelpFileName = QStringLiteral("tilemint.hlp");
+
+// The help file lies beside the program; an installed program finds it in the shared
+// data folder next to its own. When neither holds it, the path beside the program is
+// given to the editor, which reports the missing file itself.
+QString helpFilePath(const QString &programFolder) {
+    const QString beside = joinPath(programFolder, kHelpFileName);
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString installed = QDir::cleanPath(
+        joinPath(programFolder, QStringLiteral("../share/tilemint/") + kHelpFileName));
+    if (QFileInfo(installed).isFile())
+        return installed;
+    return beside;
+}
+
+} // namespace
+
+void Form1::helpme_Click() {
+    const QString path = helpFilePath(platform_.programFolder());
+    if (!platform_.startTextEditor(path))
+        platform_.message(QStringLiteral("No text editor could be started to show the help file "
+                                         "%1.")
+                              .arg(QDir::toNativeSeparators(path)),
+                          QStringLiteral("Tilemint"), Platform::Icon::Critical, false);
+}
+
+void Form1::about_Click() {
+    const QStringList lines = {
+        QStringLiteral("Tilemint v1.3.5"),
+        QStringLiteral("Written by the Tilemint developers"),
+        QStringLiteral("Contact: see the README of the Tilemint project"),
+        QStringLiteral("Web: see the README of the Tilemint project"),
+        QStringLiteral("This program comes with no warranty of any kind."),
+    };
+    platform_.message(lines.join(u'\n'), QStringLiteral("About"), Platform::Icon::Information,
+                      false);
+}
+
+// Ends the program at once: no question, no save, and no window's closing code runs (an
+// open Color Picker disappears without its Done).
+void Form1::xit_Click() {
+    if (endProgram)
+        endProgram();
+}
 
 } // namespace tilemint

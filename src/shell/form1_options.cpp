@@ -1,13 +1,39 @@
 // The Options menu's colour items: they open the colour picker.
 #include "shell/form1.h"
 
+#include "shell/form4.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace tilemint {
 
-void Form1::picker_Click() {}
-void Form1::convert_Click() {}
+namespace {
+
+// Opens the picker, or shows it again when it is open: an open picker keeps its file,
+// list and enabled controls; only the role it serves (pickerb) has changed.
+void showPicker(Form1 &form) {
+    if (!form.form4) {
+        form.form4 = new Form4(form);
+        form.form4->placeBesideOwner();
+    }
+    form.form4->show();
+    form.form4->setEnabled(true);
+    form.form4->raise();
+    form.form4->activateWindow();
+}
+
+} // namespace
+
+void Form1::picker_Click() {
+    pickerb = true;
+    showPicker(*this);
+}
+
+void Form1::convert_Click() {
+    pickerb = false;
+    showPicker(*this);
+}
 
 // The palette files live beside the program when its folder can be written, so a copy
 // unpacked anywhere keeps its palettes with it; an installed program keeps them in the

@@ -6,10 +6,6 @@
 
 namespace tilemint {
 
-QString paletteFileName(OutputMode mode) {
-    return mode == OutputMode::C ? QStringLiteral("cColors.ini") : QStringLiteral("colors.ini");
-}
-
 QString styleSuffix(OutputMode mode) {
     return mode == OutputMode::C ? QStringLiteral("c") : QStringLiteral("x");
 }

@@ -16,9 +16,6 @@
 
 namespace tilemint {
 
-// The palette file of a colour mode: "cColors.ini" for C, "colors.ini" for x86.
-QString paletteFileName(OutputMode mode);
-
 // The letters appended to the main path for the style and the colour side file:
 // "c" and "d" in C mode, "x" and "y" in x86 mode.
 QString styleSuffix(OutputMode mode);

@@ -1,0 +1,134 @@
+#pragma once
+
+// The two palette files, colors.ini (x86 mode) and cColors.ini (C mode). Each is a
+// sequence of name/value pairs, one item per line: pair i belongs to colour index i of
+// the standard colour table, its name labels the picker's list and its value line
+// ("0x" and hex digits) is what a colour sprite file carries for a cell of that colour.
+// Everything here reads and builds text; nothing shows a dialog.
+
+#include "canvas/modes.h"
+#include "spritefiles/result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tilemint {
+
+// The standard colour table has 16 colours, so a palette lists at most 16 pairs.
+constexpr int kMaxPalettePairs = 16;
+
+// The default palette: colour indices 0..14.
+struct DefaultPaletteEntry {
+    const char *name;
+    const char *digits;
+};
+constexpr int kDefaultPaletteSize = 15;
+extern const DefaultPaletteEntry kDefaultPalette[kDefaultPaletteSize];
+
+// File names of the two palettes.
+inline QString x86PaletteName() {
+    return QStringLiteral("colors.ini");
+}
+inline QString cPaletteName() {
+    return QStringLiteral("cColors.ini");
+}
+
+// cColors.ini in the C mode, colors.ini in every other mode.
+QString paletteFileName(OutputMode mode);
+
+// The default palette as a file: 30 lines, each ended by CR LF.
+QByteArray defaultPaletteText();
+
+struct PalettePair {
+    QByteArray name;
+    QByteArray value; // the whole value line, "0x" included
+};
+
+// True for "0x" followed by one or more hex digits.
+bool isPaletteValue(const QByteArray &line);
+
+// Parses a palette file: 1 to 16 pairs, each a non-empty name line and a value line.
+// The error names the line that was wrong.
+Result<QList<PalettePair>> parsePalette(const QByteArray &data);
+
+// Reads and parses a palette file.
+Result<QList<PalettePair>> readPaletteFile(const QString &path);
+
+// The value line of a colour index, "0x" included. Fails when the file cannot be read
+// as a palette or holds no pair for the index, and, when lineCount is 0 or more, when
+// the file no longer has that many lines.
+Result<QByteArray> ReadPaletteValue(const QString &path, int colourIndex, int lineCount = -1);
+
+// The outcome of a re-definition.
+enum class RedefineStatus {
+    Done,         // the file was rewritten with the new value
+    NameNotFound, // no name line equals the name: nothing changed
+    Changed,      // the file is gone, unreadable, or no palette of lineCount lines now
+    WriteFailed,  // the new text could not be written: the file is as it was
+};
+
+struct RedefineResult {
+    RedefineStatus status = RedefineStatus::Changed;
+    QString error; // why, for Changed and WriteFailed
+};
+
+// Builds the text of a palette file with the value line after the last field that
+// equals name replaced by "0x" + digits; every other line stays in its place. The file
+// must still be a palette of lineCount lines. NameNotFound (with an empty text) when no
+// field equals the name, or when the last one that does is not a name line.
+struct RedefinedText {
+    RedefineStatus status = RedefineStatus::Changed;
+    QByteArray text;
+    QString error;
+};
+RedefinedText redefinedPaletteText(const QByteArray &data, const QByteArray &name,
+                                   const QByteArray &digits, int lineCount);
+
+// Re-defines one value of a palette file. The new text is written whole or not at all.
+RedefineResult RedefinePaletteValue(const QString &path, const QString &name, const QString &digits,
+                                    int lineCount);
+
+// A value the user typed for a re-definition.
+struct HexEntry {
+    enum Status { Ok, Empty, NotHex, TooLarge };
+    Status status = Empty;
+    QString text;   // the entry without leading and trailing blanks, in upper case
+    QString digits; // Ok only: the digits to store, leading zeros removed and one "0"
+                    // put in front of an empty text or one that starts with a letter
+};
+
+// Up to 8 significant hex digits (32 bits) are accepted.
+HexEntry normaliseHexEntry(const QString &entry);
+
+// What restoring the default palette does to each of the two files.
+struct PaletteFileAction {
+    enum Kind {
+        Keep,          // a readable palette: left as it is
+        Write,         // missing: the defaults are written
+        BackupAndWrite // unreadable or malformed: kept as backupPath, then the defaults
+    };
+    Kind kind = Keep;
+    QString path;
+    QString backupPath; // BackupAndWrite only
+};
+
+struct DefaultPalettePlan {
+    QList<PaletteFileAction> files; // colors.ini, then cColors.ini
+    bool writesAnything() const;
+};
+
+// Looks at both palette files of the folder and decides what to do with each. A
+// backup takes the first free name of "<file>.bak", "<file>.bak2", "<file>.bak3" ...
+DefaultPalettePlan planDefaultPalettes(const QString &folder);
+
+// The note shown before the defaults are written: the fixed note, and a sentence naming
+// the backup files when the plan keeps any.
+QString defaultPaletteNote(const DefaultPalettePlan &plan);
+
+// Carries out the plan. A file that could not be kept as its backup is not written
+// over. The errors say what failed; an empty list means everything was done.
+QStringList applyDefaultPalettes(const DefaultPalettePlan &plan);
+
+} // namespace tilemint

@@ -1,0 +1,501 @@
+// The colour picker, driven through a real main window on the scripted platform.
+#include "palette/palette.h"
+#include "shell/form1.h"
+#include "shell/form4.h"
+#include "support/fakeplatform.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tilemint;
+
+namespace {
+
+QByteArray dataFile(const QString &name) {
+    QFile f(QStringLiteral(TILEMINT_TEST_DATA "/palette/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing test data %s", qPrintable(name));
+    return f.readAll();
+}
+
+QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// The value line of pair `index` in a palette text.
+QByteArray valueLine(const QByteArray &text, int index) {
+    return readAllFields(text).value(2 * index + 1);
+}
+
+const QString kNote = QStringLiteral("NOTE: These pre-defined color values are estimations that "
+                                     "can be re-defined. (You may also edit the source file: "
+                                     "colors.ini and cColors.ini)");
+const QString kCannot = QStringLiteral("Cannot re-define this selection.");
+const QString kNotHex = QStringLiteral("Please enter only valid hexadecimal characters for "
+                                       "re-definition.  Or your number is too large.");
+
+// Centre of the cell in row 1..20, column 0..19, in the frame's coordinates.
+QPointF cellCentre(int row, int column) {
+    return QPointF(8 + 17 * column + 8.5, 8 + 17 * row + 8.5);
+}
+
+} // namespace
+
+class TestForm4 : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        platform_ = std::make_unique<FakePlatform>();
+        platform_->folder = dir_->path();
+        platform_->config = dir_->filePath(QStringLiteral("config"));
+        form_ = std::make_unique<Form1>(*platform_);
+        colors_ = dir_->filePath(QStringLiteral("colors.ini"));
+        cColors_ = dir_->filePath(QStringLiteral("cColors.ini"));
+    }
+    void cleanup() {
+        form_.reset();
+        QVERIFY2(platform_->unexpected.isEmpty(), qPrintable(platform_->unexpected.join(", ")));
+        platform_.reset();
+        dir_.reset();
+    }
+
+    void firstRunWritesBothFilesAfterOneNote() {
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QVERIFY(p);
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages[0].text, kNote);
+        QCOMPARE(platform_->messages[0].title, QStringLiteral("Tilemint"));
+        QCOMPARE(platform_->messages[0].icon, Platform::Icon::Information);
+        QCOMPARE(platform_->messages[0].okCancel, false);
+        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readBytes(cColors_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(p->Combo1->count(), 15);
+        QCOMPARE(p->Combo1->itemText(0), QStringLiteral("Black"));
+        QCOMPARE(p->Combo1->itemText(14), QStringLiteral("Light Yellow"));
+        QCOMPARE(p->Combo1->currentText(), QStringLiteral("-Select Color-"));
+        QCOMPARE(p->selectedIndex(), -1);
+        QCOMPARE(p->lines, qint16(30));
+        QVERIFY(p->isVisible());
+
+        // The next opening finds the files: no note.
+        p->Command2->click();
+        QVERIFY(!form_->form4);
+        form_->picker->trigger();
+        QVERIFY(form_->form4);
+        QVERIFY(form_->form4 != p);
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(form_->form4->Combo1->count(), 15);
+    }
+
+    void dialogLayout() {
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QCOMPARE(p->windowTitle(), QStringLiteral("Color Picker"));
+        QCOMPARE(p->size(), QSize(312, 142));
+        QCOMPARE(p->parentWidget(), form_.get());
+        QVERIFY(p->isWindow());
+        QVERIFY(!p->isModal());
+        QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(p->windowFlags() & Qt::WindowSystemMenuHint));
+        QVERIFY(p->windowFlags() & Qt::CustomizeWindowHint);
+        QCOMPARE(p->Combo1->geometry(), QRect(8, 40, 137, 21));
+        QCOMPARE(p->Command1->geometry(), QRect(208, 64, 97, 25));
+        QCOMPARE(p->Command1->text(), QStringLiteral("Re-Define Current"));
+        QCOMPARE(p->Command2->geometry(), QRect(248, 112, 57, 25));
+        QCOMPARE(p->Command2->text(), QStringLiteral("Done"));
+        QCOMPARE(p->Frame1->geometry(), QRect(8, 80, 153, 41));
+        QCOMPARE(p->Frame1->title(), QStringLiteral("Enter NEW Hex Color Value"));
+        QCOMPARE(p->Text2->parentWidget(), p->Frame1);
+        QCOMPARE(p->Text2->geometry(), QRect(80, 16, 65, 19));
+        QCOMPARE(p->Label3->text(), QStringLiteral("Select Active Color:"));
+        QCOMPARE(p->Label3->pos(), QPoint(8, 24));
+        QCOMPARE(p->Label1->pos(), QPoint(152, 40));
+        QCOMPARE(p->Label1->text(), QStringLiteral("           "));
+        // The captions fit their fixed sizes, whatever the desktop's font.
+        QVERIFY(p->Command1->fontMetrics().horizontalAdvance(p->Command1->text()) <
+                p->Command1->width());
+        QVERIFY(p->Frame1->fontMetrics().horizontalAdvance(p->Frame1->title()) <
+                p->Frame1->width());
+
+        // Only the list, the buttons and the text box take the focus, in this order.
+        const QList<QWidget *> takers = {p->Combo1, p->Command1, p->Text2, p->Command2};
+        QList<QWidget *> order;
+        QWidget *w = p->Combo1;
+        for (int guard = 0; guard < 100 && order.size() < 4; ++guard) {
+            if (takers.contains(w) && !order.contains(w))
+                order.append(w);
+            w = w->nextInFocusChain();
+        }
+        QCOMPARE(order, takers);
+        QCOMPARE(p->Label1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(p->Frame1->focusPolicy(), Qt::NoFocus);
+
+        // It lies beside the main window, not over it.
+        QVERIFY2(!p->frameGeometry().intersects(form_->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 / %5,%6 %7x%8")
+                                .arg(p->frameGeometry().x())
+                                .arg(p->frameGeometry().y())
+                                .arg(p->frameGeometry().width())
+                                .arg(p->frameGeometry().height())
+                                .arg(form_->frameGeometry().x())
+                                .arg(form_->frameGeometry().y())
+                                .arg(form_->frameGeometry().width())
+                                .arg(form_->frameGeometry().height())));
+
+        // Closing it any other way than Done does nothing.
+        QVERIFY(!p->close());
+        QVERIFY(p->isVisible());
+    }
+
+    void modeChoosesTheFile_data() {
+        QTest::addColumn<bool>("cMode");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("C") << true << "C Mode"
+                           << "C Black";
+        QTest::newRow("x86") << false << "x86 Mode"
+                             << "Black";
+    }
+    void modeChoosesTheFile() {
+        QFETCH(bool, cMode);
+        QFETCH(QString, caption);
+        QFETCH(QString, first);
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        QByteArray c = dataFile(QStringLiteral("default.ini"));
+        c.replace("Black", "C Black");
+        c.replace("0x27", "0x44");
+        writeBytes(cColors_, c);
+        if (cMode)
+            form_->C->trigger();
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QCOMPARE(p->Label2->text(), caption);
+        QCOMPARE(p->Combo1->itemText(0), first);
+        QVERIFY(p->Label2->geometry().right() < 312);
+        choose(4);
+        QCOMPARE(p->Label1->text(), QString(cMode ? "0x44" : "0x27"));
+
+        // A change of mode while open does not reach the dialog.
+        if (cMode)
+            form_->x86->trigger();
+        else
+            form_->C->trigger();
+        form_->picker->trigger();
+        QCOMPARE(form_->form4, p);
+        QCOMPARE(p->Label2->text(), caption);
+        QVERIFY(platform_->messages.isEmpty());
+    }
+
+    void drawingColourRole() {
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        const Rgb background = form_->TransparentColor;
+        paint(1, 0); // in the starting drawing colour, light blue
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QVERIFY(form_->pickerb);
+        QVERIFY(p->Command1->isEnabled());
+        QVERIFY(p->Text2->isEnabled());
+        QVERIFY(p->Label1->isEnabled());
+        choose(1);
+        QCOMPARE(form_->color, standardColor(1));
+        QCOMPARE(form_->TransparentColor, background);
+        QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
+        paint(1, 1);
+        QCOMPARE(form_->Shape1[Grid::index(1, 1)].fillColor, standardColor(1));
+        p->Command2->click();
+        QCOMPARE(form_->Shape1[Grid::index(1, 0)].fillColor, standardColor(kLightBlue));
+        QCOMPARE(form_->Shape1[Grid::index(1, 1)].fillColor, standardColor(1));
+    }
+
+    void backgroundColourRoleAndDone() {
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        paint(2, 3);
+        const Rgb drawing = form_->color;
+        form_->convert->trigger();
+        Form4 *p = form_->form4;
+        QVERIFY(!form_->pickerb);
+        QVERIFY(!p->Command1->isEnabled());
+        QVERIFY(!p->Text2->isEnabled());
+        QVERIFY(!p->Label1->isEnabled());
+        const Grid before = form_->Shape1;
+        choose(4);
+        QCOMPARE(form_->TransparentColor, standardColor(4));
+        QCOMPARE(form_->color, drawing);
+        QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+        // No cell changes before Done.
+        for (int i = 0; i < Grid::kCells; ++i)
+            QCOMPARE(form_->Shape1[i].fillColor, before[i].fillColor);
+
+        p->Command2->click();
+        QVERIFY(!form_->form4);
+        for (int i = 0; i < Grid::kCells; ++i) {
+            const Cell &cell = form_->Shape1[i];
+            if (i == Grid::index(2, 3)) {
+                QCOMPARE(cell.fillStyle, int(kSolid));
+                QCOMPARE(cell.fillColor, drawing);
+            } else {
+                QCOMPARE(cell.fillStyle, int(kDiagonalCross));
+                QCOMPARE(cell.fillColor, standardColor(4));
+            }
+            QCOMPARE(cell.borderColor, before[i].borderColor);
+        }
+        QTRY_VERIFY(form_->findChildren<Form4 *>().isEmpty());
+    }
+
+    void reopenedForTheOtherRole() {
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        form_->convert->trigger();
+        Form4 *p = form_->form4;
+        choose(4);
+        QCOMPARE(form_->TransparentColor, standardColor(4));
+        form_->picker->trigger();
+        QCOMPARE(form_->form4, p); // the same dialog, not loaded again
+        QVERIFY(form_->pickerb);
+        QVERIFY(!p->Command1->isEnabled());
+        QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+        choose(1);
+        QCOMPARE(form_->color, standardColor(1));
+        QCOMPARE(form_->TransparentColor, standardColor(4));
+
+        // And back: the enabled controls stay as the first opening left them.
+        form_->convert->trigger();
+        choose(2);
+        QCOMPARE(form_->TransparentColor, standardColor(2));
+        QCOMPARE(form_->color, standardColor(1));
+        QVERIFY(platform_->messages.isEmpty());
+    }
+
+    void typingChoosesNothing() {
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        choose(4);
+        QCOMPARE(form_->color, standardColor(4));
+        QLineEdit *edit = p->Combo1->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Blue"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        emit edit->editingFinished();
+        QCOMPARE(p->Combo1->currentText(), QStringLiteral("Blue"));
+        QCOMPARE(p->Combo1->count(), 15); // nothing added to the list
+        QCOMPARE(p->selectedIndex(), -1);
+        QCOMPARE(form_->color, standardColor(4));
+        QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+
+        p->Text2->setText(QStringLiteral("3C"));
+        p->Command1->click();
+        QCOMPARE(platform_->messageTexts(), QStringList{kCannot});
+        QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
+        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+    }
+
+    void redefine_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("text2");
+        QTest::addColumn<QString>("message"); // empty: re-defined
+        QTest::addColumn<QByteArray>("line10");
+        QTest::newRow("blanks, lower case") << " 0a "
+                                            << "0A"
+                                            << "" << QByteArray("0x0A");
+        QTest::newRow("leading zeros") << "0070"
+                                       << "70"
+                                       << "" << QByteArray("0x70");
+        QTest::newRow("zeros") << "00"
+                               << "0"
+                               << "" << QByteArray("0x0");
+        QTest::newRow("letter first") << "ff"
+                                      << "0FF"
+                                      << "" << QByteArray("0x0FF");
+        QTest::newRow("8 digits") << "FFFFFFFF"
+                                  << "0FFFFFFFF"
+                                  << "" << QByteArray("0x0FFFFFFFF");
+        QTest::newRow("empty") << ""
+                               << "" << kNotHex << QByteArray("0x27");
+        QTest::newRow("1G") << " 1g"
+                            << "1G" << kNotHex << QByteArray("0x27");
+        QTest::newRow("9 digits") << "123456789"
+                                  << "123456789" << kNotHex << QByteArray("0x27");
+    }
+    void redefine() {
+        QFETCH(QString, entry);
+        QFETCH(QString, text2);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, line10);
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        choose(4);
+        p->Text2->setText(entry);
+        p->Command1->click();
+        QCOMPARE(p->Text2->text(), text2);
+        const QByteArray after = readBytes(colors_);
+        QCOMPARE(valueLine(after, 4), line10);
+        if (message.isEmpty()) {
+            QVERIFY(platform_->messages.isEmpty());
+            QCOMPARE(p->Label1->text(), text2);
+            QByteArray expected = dataFile(QStringLiteral("default.ini"));
+            expected.replace("Red\r\n0x27\r\n", "Red\r\n" + line10 + "\r\n");
+            QCOMPARE(after, expected);
+            // The next choice of the entry shows the stored value.
+            choose(4);
+            QCOMPARE(p->Label1->text(), QString::fromLatin1(line10));
+        } else {
+            QCOMPARE(platform_->messageTexts(), QStringList{message});
+            QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
+            QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+            QCOMPARE(after, dataFile(QStringLiteral("default.ini")));
+        }
+    }
+
+    void sixteenPairFileIsKeptAndListed() {
+        writeBytes(colors_, dataFile(QStringLiteral("sixteen.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QVERIFY(platform_->messages.isEmpty());
+        QCOMPARE(p->Combo1->count(), 16);
+        QCOMPARE(p->Combo1->itemText(15), QStringLiteral("Bright White"));
+        QCOMPARE(p->lines, qint16(32));
+        choose(15);
+        QCOMPARE(form_->color, standardColor(kBrightWhite));
+        QCOMPARE(p->Label1->text(), QStringLiteral("0xFFFFFF"));
+        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("sixteen.ini")));
+        QVERIFY(!QFile::exists(cColors_)); // the other file is not needed yet
+    }
+
+    void malformedFileIsKeptAsBackup() {
+        writeBytes(colors_, dataFile(QStringLiteral("odd.ini")));
+        writeBytes(cColors_, dataFile(QStringLiteral("sixteen.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        const QString bak = colors_ + QStringLiteral(".bak");
+        QCOMPARE(platform_->messageTexts(),
+                 QStringList{kNote + QStringLiteral("\n\ncolors.ini could not be read as a palette "
+                                                    "and is kept as %1.")
+                                         .arg(bak)});
+        QCOMPARE(readBytes(bak), dataFile(QStringLiteral("odd.ini")));
+        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readBytes(cColors_), dataFile(QStringLiteral("sixteen.ini")));
+        QCOMPARE(p->Combo1->count(), 15);
+    }
+
+    void secondFailureLeavesAnEmptyUsableList() {
+        // The program folder cannot be found and the configuration folder lies below a
+        // regular file: nothing can be written.
+        const QString blocker = dir_->filePath(QStringLiteral("blocker"));
+        writeBytes(blocker, "x");
+        platform_->folder = dir_->filePath(QStringLiteral("missing"));
+        platform_->config = blocker + QStringLiteral("/tilemint");
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QVERIFY(p);
+        QVERIFY(p->isVisible());
+        QCOMPARE(platform_->messages.size(), 2);
+        QCOMPARE(platform_->messages[0].text, kNote);
+        QVERIFY(platform_->messages[1].text.startsWith(
+            QStringLiteral("The palette file %1 could not be read or created")
+                .arg(blocker + QStringLiteral("/tilemint/colors.ini"))));
+        QCOMPARE(platform_->messages[1].icon, Platform::Icon::Critical);
+        QCOMPARE(p->Combo1->count(), 0);
+        p->Text2->setText(QStringLiteral("1"));
+        p->Command1->click();
+        QCOMPARE(platform_->messages.last().text, kCannot);
+        p->Command2->click();
+        QVERIFY(!form_->form4);
+    }
+
+    void paletteRemovedWhileOpen() {
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        choose(1);
+        QVERIFY(QFile::remove(colors_));
+        const Rgb drawing = form_->color;
+        choose(4);
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY(platform_->messages[0].text.contains(QStringLiteral("was changed or removed")));
+        QCOMPARE(form_->color, drawing);
+        QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
+        p->Text2->setText(QStringLiteral("3C"));
+        p->Command1->click();
+        QCOMPARE(platform_->messages.size(), 2);
+        QVERIFY(platform_->messages[1].text.contains(QStringLiteral("was changed or removed")));
+        QVERIFY(!QFile::exists(colors_));
+        QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
+    }
+
+    void paletteLengthenedWhileOpen() {
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        choose(1);
+        writeBytes(colors_, dataFile(QStringLiteral("sixteen.ini")));
+        choose(4);
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(form_->color, standardColor(1));
+        p->Text2->setText(QStringLiteral("3C"));
+        p->Command1->click();
+        QCOMPARE(platform_->messages.size(), 2);
+        QVERIFY(platform_->messages[1].text.contains(QStringLiteral("was changed or removed")));
+        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("sixteen.ini")));
+    }
+
+    void paletteRenamedEntryWhileOpen() {
+        // Same length, but the chosen name is gone: the re-definition is refused.
+        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        choose(4);
+        QByteArray edited = dataFile(QStringLiteral("default.ini"));
+        edited.replace("Red\r\n", "Crimson\r\n");
+        writeBytes(colors_, edited);
+        p->Text2->setText(QStringLiteral("3C"));
+        p->Command1->click();
+        QCOMPARE(platform_->messageTexts(), QStringList{kCannot});
+        QCOMPARE(readBytes(colors_), edited);
+    }
+
+private:
+    void choose(int index) {
+        Form4 *p = form_->form4;
+        QVERIFY(p);
+        // What choosing an entry from the drop-down list does.
+        p->Combo1->setCurrentIndex(index);
+        emit p->Combo1->activated(index);
+    }
+    void paint(int row, int column) {
+        const QPointF c = cellCentre(row, column);
+        form_->Frame1_MouseDown(kLeftButton, 0, float(c.x()), float(c.y()));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<Form1> form_;
+    QString colors_;
+    QString cColors_;
+};
+
+QTEST_MAIN(TestForm4)
+#include "tst_form4.moc"

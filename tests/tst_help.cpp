@@ -1,0 +1,153 @@
+// Help, About and Exit on the scripted platform.
+#include "shell/form1.h"
+#include "shell/form4.h"
+#include "support/fakeplatform.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tilemint;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+} // namespace
+
+class TestHelp : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        bin_ = dir_->filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin_));
+        platform_ = std::make_unique<FakePlatform>();
+        platform_->folder = bin_;
+        platform_->config = dir_->filePath(QStringLiteral("config"));
+        form_ = std::make_unique<Form1>(*platform_);
+        form_->endProgram = [this] { ++exits_; };
+        exits_ = 0;
+    }
+    void cleanup() {
+        form_.reset();
+        QVERIFY2(platform_->unexpected.isEmpty(), qPrintable(platform_->unexpected.join(", ")));
+        platform_.reset();
+        dir_.reset();
+    }
+
+    void aboutBox() {
+        form_->about->trigger();
+        QCOMPARE(platform_->messages.size(), 1);
+        const FakePlatform::Message &m = platform_->messages[0];
+        QCOMPARE(m.title, QStringLiteral("About"));
+        QCOMPARE(m.icon, Platform::Icon::Information);
+        QCOMPARE(m.okCancel, false);
+        QCOMPARE(m.text, QStringLiteral("Tilemint v1.3.5\n"
+                                        "Written by the Tilemint developers\n"
+                                        "Contact: see the README of the Tilemint project\n"
+                                        "Web: see the README of the Tilemint project\n"
+                                        "This program comes with no warranty of any kind."));
+        QVERIFY(!m.text.contains(u'\r'));
+    }
+
+    void helpBesideTheProgram() {
+        const QString beside = bin_ + QStringLiteral("/tilemint.hlp");
+        writeBytes(beside, "help");
+        writeBytes(dir_->filePath(QStringLiteral("share/tilemint/tilemint.hlp")), "installed");
+        form_->helpme->trigger();
+        form_->helpme->trigger(); // twice: two editors
+        QCOMPARE(platform_->editorPaths, QStringList({beside, beside}));
+        QVERIFY(platform_->messages.isEmpty());
+    }
+
+    void helpOfAnInstalledProgram() {
+        const QString installed = dir_->filePath(QStringLiteral("share/tilemint/tilemint.hlp"));
+        writeBytes(installed, "installed");
+        form_->helpme->trigger();
+        QCOMPARE(platform_->editorPaths, QStringList{QDir::cleanPath(installed)});
+        QVERIFY(platform_->messages.isEmpty());
+    }
+
+    void helpFileMissing() {
+        // The editor is started on the usual place and reports the missing file itself.
+        form_->helpme->trigger();
+        QCOMPARE(platform_->editorPaths, QStringList{bin_ + QStringLiteral("/tilemint.hlp")});
+        QVERIFY(platform_->messages.isEmpty());
+    }
+
+    void helpWithoutAnEditor() {
+        const QString beside = bin_ + QStringLiteral("/tilemint.hlp");
+        writeBytes(beside, "help");
+        platform_->editorStarts = false;
+        form_->helpme->trigger();
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages[0].text,
+                 QStringLiteral("No text editor could be started to show the help file %1.")
+                     .arg(QDir::toNativeSeparators(beside)));
+        QCOMPARE(platform_->messages[0].title, QStringLiteral("Tilemint"));
+        QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
+    }
+
+    void exitWithThePickerOpen() {
+        form_->convert->trigger(); // first run: the note, then the list
+        Form4 *p = form_->form4;
+        QVERIFY(p);
+        p->Combo1->setCurrentIndex(4);
+        emit p->Combo1->activated(4);
+        QCOMPARE(form_->TransparentColor, standardColor(4));
+        const int messages = int(platform_->messages.size());
+        form_->xit->trigger();
+        QCOMPARE(exits_, 1);
+        QCOMPARE(int(platform_->messages.size()), messages); // no question
+        // Done did not run: the blank cells keep the old background colour.
+        QCOMPARE(form_->Shape1[0].fillColor, standardColor(kWhite));
+        QCOMPARE(form_->form4, p);
+    }
+
+    void closingTheMainWindowExits() {
+        form_->show();
+        QVERIFY(form_->close());
+        QCOMPARE(exits_, 1);
+    }
+
+    // Last, because it really leaves the running event loop.
+    void exitLeavesTheEventLoop() {
+        FakePlatform platform;
+        platform.folder = bin_;
+        Form1 form(platform); // with the program's own Exit
+        form.convert->trigger();
+        QVERIFY(form.form4);
+        form.form4->Combo1->setCurrentIndex(4);
+        emit form.form4->Combo1->activated(4);
+        QEventLoop loop;
+        QTimer::singleShot(0, &form, [&form] { form.xit->trigger(); });
+        QTimer::singleShot(10000, &loop, [&loop] { loop.exit(2); }); // not left: fail
+        QCOMPARE(loop.exec(), 0);
+        QVERIFY(form.form4);
+        QCOMPARE(form.Shape1[0].fillColor, standardColor(kWhite));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<Form1> form_;
+    QString bin_;
+    int exits_ = 0;
+};
+
+QTEST_MAIN(TestHelp)
+#include "tst_help.moc"

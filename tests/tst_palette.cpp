@@ -1,0 +1,322 @@
+// The palette files: defaults, reading a value, re-defining a value, the value entry
+// and restoring missing or unreadable files.
+#include "palette/palette.h"
+#include "spritefiles/textchannel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tilemint;
+
+namespace {
+
+QByteArray dataFile(const QString &name) {
+    QFile f(QStringLiteral(TILEMINT_TEST_DATA "/palette/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing test data %s", qPrintable(name));
+    return f.readAll();
+}
+
+QByteArray readBytes(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(data), data.size());
+}
+
+QList<QByteArray> linesOfText(const QByteArray &data) {
+    QList<QByteArray> lines = data.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+const QString kNote = QStringLiteral("NOTE: These pre-defined color values are estimations that "
+                                     "can be re-defined. (You may also edit the source file: "
+                                     "colors.ini and cColors.ini)");
+
+} // namespace
+
+class TestPalette : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        path_ = dir_.filePath(QStringLiteral("colors.ini"));
+        QFile::remove(path_);
+        QFile::remove(dir_.filePath(QStringLiteral("cColors.ini")));
+    }
+
+    void defaultFileMatchesGolden() {
+        const QByteArray text = defaultPaletteText();
+        QCOMPARE(text, dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(text.count("\r\n"), 30);
+        QCOMPARE(countFields(text), 30);
+    }
+
+    void paletteFileNameFollowsMode() {
+        QCOMPARE(paletteFileName(OutputMode::C), QStringLiteral("cColors.ini"));
+        QCOMPARE(paletteFileName(OutputMode::X86), QStringLiteral("colors.ini"));
+        QCOMPARE(paletteFileName(OutputMode::Z80), QStringLiteral("colors.ini"));
+    }
+
+    void readPaletteValue_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("black, the 2nd line") << 0 << QByteArray("0x00");
+        QTest::newRow("red, line 10") << 4 << QByteArray("0x27");
+        QTest::newRow("light yellow, the 30th line") << 14 << QByteArray("0x0F");
+    }
+    void readPaletteValue() {
+        QFETCH(int, index);
+        QFETCH(QByteArray, value);
+        writeBytes(path_, defaultPaletteText());
+        const Result<QByteArray> got = ReadPaletteValue(path_, index);
+        QVERIFY2(got.ok(), qPrintable(got.error()));
+        QCOMPARE(*got, value);
+    }
+
+    void readPaletteValueFailures() {
+        QVERIFY(!ReadPaletteValue(path_, 0).ok()); // missing file
+        writeBytes(path_, defaultPaletteText());
+        QVERIFY(!ReadPaletteValue(path_, 15).ok()); // no pair for index 15
+        QVERIFY(!ReadPaletteValue(path_, -1).ok());
+        QVERIFY(ReadPaletteValue(path_, 4, 30).ok());
+        // The file is no longer as long as when it was loaded.
+        QVERIFY(!ReadPaletteValue(path_, 4, 32).ok());
+        writeBytes(path_, dataFile(QStringLiteral("sixteen.ini")));
+        QCOMPARE(*ReadPaletteValue(path_, 15), QByteArray("0xFFFFFF"));
+    }
+
+    void parsePalette_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("pairs"); // -1: refused
+        const QByteArray def = defaultPaletteText();
+        QTest::newRow("default") << def << 15;
+        QTest::newRow("one pair") << QByteArray("Black\r\n0x00\r\n") << 1;
+        QTest::newRow("two pairs, no final line end") << QByteArray("A\r\n0x1\r\nB\r\n0xab") << 2;
+        QTest::newRow("LF line ends") << QByteArray("Black\n0x00\nBlue\n0x69\n") << 2;
+        QTest::newRow("16 pairs") << dataFile(QStringLiteral("sixteen.ini")) << 16;
+        QTest::newRow("empty") << QByteArray() << -1;
+        QTest::newRow("odd number of lines") << dataFile(QStringLiteral("odd.ini")) << -1;
+        QTest::newRow("17 pairs") << QByteArray(dataFile(QStringLiteral("sixteen.ini")) +
+                                                "More\r\n0x01\r\n")
+                                  << -1;
+        QTest::newRow("value without 0x") << QByteArray("Black\r\n00\r\n") << -1;
+        QTest::newRow("0x alone") << QByteArray("Black\r\n0x\r\n") << -1;
+        QTest::newRow("not hex") << QByteArray("Black\r\n0xG1\r\n") << -1;
+        QTest::newRow("empty name") << QByteArray("\r\n0x00\r\n") << -1;
+        QTest::newRow("a comma splits a name") << QByteArray("Dark, Red\r\n0x27\r\n") << -1;
+        QTest::newRow("blank line at the end") << QByteArray("Black\r\n0x00\r\n\r\n") << -1;
+    }
+    void parsePalette() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, pairs);
+        const Result<QList<PalettePair>> got = tilemint::parsePalette(text);
+        if (pairs < 0) {
+            QVERIFY(!got.ok());
+            QVERIFY(!got.error().isEmpty());
+        } else {
+            QVERIFY2(got.ok(), qPrintable(got.error()));
+            QCOMPARE(got->size(), pairs);
+        }
+    }
+
+    void redefineWithSameValueChangesNothing() {
+        writeBytes(path_, defaultPaletteText());
+        const RedefineResult r =
+            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("27"), 30);
+        QCOMPARE(r.status, RedefineStatus::Done);
+        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
+    }
+
+    void redefineChangesOneLine() {
+        writeBytes(path_, defaultPaletteText());
+        QCOMPARE(
+            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
+            RedefineStatus::Done);
+        const QList<QByteArray> before = linesOfText(dataFile(QStringLiteral("default.ini")));
+        const QList<QByteArray> after = linesOfText(readBytes(path_));
+        QCOMPARE(after.size(), 30);
+        for (int i = 0; i < 30; ++i) {
+            if (i == 9)
+                QCOMPARE(after[i], QByteArray("0x3C\r"));
+            else
+                QCOMPARE(after[i], before[i]);
+        }
+    }
+
+    void redefineDuplicateNameChangesLastPair() {
+        // Lines 17 and 21 both read "Gray": either entry changes line 22.
+        writeBytes(path_, dataFile(QStringLiteral("twogray.ini")));
+        QCOMPARE(
+            RedefinePaletteValue(path_, QStringLiteral("Gray"), QStringLiteral("3C"), 30).status,
+            RedefineStatus::Done);
+        QList<QByteArray> expected = linesOfText(dataFile(QStringLiteral("twogray.ini")));
+        expected[21] = "0x3C\r";
+        QCOMPARE(linesOfText(readBytes(path_)), expected);
+    }
+
+    void redefineUnknownNameChangesNothing() {
+        writeBytes(path_, defaultPaletteText());
+        for (const QString &name : {QStringLiteral("Purple"), QStringLiteral("red"), QString()}) {
+            QCOMPARE(RedefinePaletteValue(path_, name, QStringLiteral("3C"), 30).status,
+                     RedefineStatus::NameNotFound);
+            QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
+        }
+    }
+
+    void redefineNeverPutsAValueInPlaceOfAName() {
+        // A name that equals the last line of the file (a value line) would put the new
+        // value after the end; one that equals a middle value line would replace a name.
+        writeBytes(path_, QByteArray("0x0F\r\n0x01\r\nBlue\r\n0x0F\r\n"));
+        const QByteArray before = readBytes(path_);
+        QCOMPARE(
+            RedefinePaletteValue(path_, QStringLiteral("0x0F"), QStringLiteral("3C"), 4).status,
+            RedefineStatus::NameNotFound);
+        QCOMPARE(readBytes(path_), before);
+        QCOMPARE(
+            RedefinePaletteValue(path_, QStringLiteral("0x01"), QStringLiteral("3C"), 4).status,
+            RedefineStatus::NameNotFound);
+        QCOMPARE(readBytes(path_), before);
+    }
+
+    void redefineRefusesAChangedFile() {
+        QCOMPARE(
+            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
+            RedefineStatus::Changed); // missing
+        writeBytes(path_, dataFile(QStringLiteral("sixteen.ini")));
+        QCOMPARE(
+            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
+            RedefineStatus::Changed); // lengthened since the load
+        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("sixteen.ini")));
+        writeBytes(path_, dataFile(QStringLiteral("odd.ini")));
+        QCOMPARE(
+            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 29).status,
+            RedefineStatus::Changed); // no longer a palette
+        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("odd.ini")));
+    }
+
+    void normaliseHexEntry_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("blanks and lower case") << " 0a " << int(HexEntry::Ok) << "0A"
+                                               << "0A";
+        QTest::newRow("leading zeros") << "0070" << int(HexEntry::Ok) << "0070"
+                                       << "70";
+        QTest::newRow("zeros only") << "00" << int(HexEntry::Ok) << "00"
+                                    << "0";
+        QTest::newRow("letter first") << "FF" << int(HexEntry::Ok) << "FF"
+                                      << "0FF";
+        QTest::newRow("one letter") << "A" << int(HexEntry::Ok) << "A"
+                                    << "0A";
+        QTest::newRow("one digit") << "7" << int(HexEntry::Ok) << "7"
+                                   << "7";
+        QTest::newRow("0010") << "0010" << int(HexEntry::Ok) << "0010"
+                              << "10";
+        QTest::newRow("05") << "05" << int(HexEntry::Ok) << "05"
+                            << "5";
+        QTest::newRow("0100") << "0100" << int(HexEntry::Ok) << "0100"
+                              << "100";
+        QTest::newRow("8 digits") << "12345678" << int(HexEntry::Ok) << "12345678"
+                                  << "12345678";
+        QTest::newRow("8 significant digits after zeros")
+            << "0000ffffffff" << int(HexEntry::Ok) << "0000FFFFFFFF"
+            << "0FFFFFFFF";
+        QTest::newRow("empty") << "" << int(HexEntry::Empty) << ""
+                               << "";
+        QTest::newRow("blanks only") << "   " << int(HexEntry::Empty) << ""
+                                     << "";
+        QTest::newRow("not hex") << "1g" << int(HexEntry::NotHex) << "1G"
+                                 << "";
+        QTest::newRow("with 0x") << "0x1F" << int(HexEntry::NotHex) << "0X1F"
+                                 << "";
+        QTest::newRow("inner blank") << "1 2" << int(HexEntry::NotHex) << "1 2"
+                                     << "";
+        QTest::newRow("9 digits") << "123456789" << int(HexEntry::TooLarge) << "123456789"
+                                  << "";
+    }
+    void normaliseHexEntry() {
+        QFETCH(QString, entry);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        QFETCH(QString, digits);
+        const HexEntry e = tilemint::normaliseHexEntry(entry);
+        QCOMPARE(int(e.status), status);
+        QCOMPARE(e.text, text);
+        QCOMPARE(e.digits, digits);
+    }
+
+    void defaultsForAnEmptyFolder() {
+        const DefaultPalettePlan plan = planDefaultPalettes(dir_.path());
+        QVERIFY(plan.writesAnything());
+        QCOMPARE(defaultPaletteNote(plan), kNote);
+        QCOMPARE(applyDefaultPalettes(plan), QStringList());
+        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readBytes(dir_.filePath(QStringLiteral("cColors.ini"))),
+                 dataFile(QStringLiteral("default.ini")));
+        QVERIFY(!planDefaultPalettes(dir_.path()).writesAnything());
+    }
+
+    void defaultsKeepAGoodFile() {
+        // An edited 16-pair file stays; only the missing file is written.
+        const QString cPath = dir_.filePath(QStringLiteral("cColors.ini"));
+        writeBytes(cPath, dataFile(QStringLiteral("sixteen.ini")));
+        const DefaultPalettePlan plan = planDefaultPalettes(dir_.path());
+        QCOMPARE(defaultPaletteNote(plan), kNote);
+        QCOMPARE(applyDefaultPalettes(plan), QStringList());
+        QCOMPARE(readBytes(cPath), dataFile(QStringLiteral("sixteen.ini")));
+        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
+    }
+
+    void defaultsKeepAMalformedFileAsBackup() {
+        writeBytes(path_, dataFile(QStringLiteral("odd.ini")));
+        writeBytes(dir_.filePath(QStringLiteral("cColors.ini")),
+                   dataFile(QStringLiteral("odd.ini")));
+        // An older backup is never written over.
+        const QString oldBackup = dir_.filePath(QStringLiteral("cColors.ini.bak"));
+        writeBytes(oldBackup, "older backup");
+        const DefaultPalettePlan plan = planDefaultPalettes(dir_.path());
+        const QString bak = path_ + QStringLiteral(".bak");
+        const QString cBak = dir_.filePath(QStringLiteral("cColors.ini.bak2"));
+        QCOMPARE(defaultPaletteNote(plan),
+                 kNote + QStringLiteral("\n\ncolors.ini could not be read as a palette and is kept "
+                                        "as %1. cColors.ini could not be read as a palette and "
+                                        "is kept as %2.")
+                             .arg(bak, cBak));
+        QCOMPARE(applyDefaultPalettes(plan), QStringList());
+        QCOMPARE(readBytes(bak), dataFile(QStringLiteral("odd.ini")));
+        QCOMPARE(readBytes(cBak), dataFile(QStringLiteral("odd.ini")));
+        QCOMPARE(readBytes(oldBackup), QByteArray("older backup"));
+        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readBytes(dir_.filePath(QStringLiteral("cColors.ini"))),
+                 dataFile(QStringLiteral("default.ini")));
+        QFile::remove(bak);
+        QFile::remove(cBak);
+        QFile::remove(oldBackup);
+    }
+
+    void defaultsInAFolderThatCannotBeWritten() {
+        // The folder is a path below a regular file: nothing can be created there.
+        const QString blocker = dir_.filePath(QStringLiteral("blocker"));
+        writeBytes(blocker, "x");
+        const DefaultPalettePlan plan = planDefaultPalettes(blocker + QStringLiteral("/sub"));
+        QCOMPARE(applyDefaultPalettes(plan).size(), 2);
+        QFile::remove(blocker);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+QTEST_GUILESS_MAIN(TestPalette)
+#include "tst_palette.moc"
