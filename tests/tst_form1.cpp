@@ -5,9 +5,11 @@
 #include "support/fakeplatform.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tilemint;
@@ -198,6 +200,38 @@ private slots:
         QCOMPARE(f.Shape1[Grid::index(9, 0)].fillStyle, int(kDiagonalCross));
         f.z80Invert->trigger();
         QCOMPARE(f.Shape1[0].fillStyle, int(kDiagonalCross));
+    }
+
+    // Palettes stay beside a program that can write its folder, unless the program is
+    // installed (its help file lies in ../share/tilemint); otherwise they go to the
+    // user's configuration folder.
+    void paletteFolder_data() {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("besideProgram");
+        QTest::newRow("unpacked copy") << "bin/tilemint.hlp" << true;
+        QTest::newRow("build folder without help") << "" << true;
+        QTest::newRow("installed") << "share/tilemint/tilemint.hlp" << false;
+        QTest::newRow("missing program folder") << "-" << false;
+    }
+    void paletteFolder() {
+        QFETCH(QString, layout);
+        QFETCH(bool, besideProgram);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("bin"));
+        if (!layout.isEmpty() && layout != QStringLiteral("-")) {
+            QDir(dir.path()).mkpath(QFileInfo(dir.filePath(layout)).path());
+            QFile help(dir.filePath(layout));
+            QVERIFY(help.open(QIODevice::WriteOnly));
+        }
+        FakePlatform p;
+        p.folder = layout == QStringLiteral("-") ? dir.filePath(QStringLiteral("nowhere"))
+                                                 : dir.filePath(QStringLiteral("bin"));
+        p.config = dir.filePath(QStringLiteral("config/tilemint"));
+        Form1 f(p);
+        QCOMPARE(f.paletteFolder(), besideProgram ? p.folder : p.config);
+        if (!besideProgram)
+            QVERIFY(QFileInfo(p.config).isDir());
     }
 
     // Real mouse events on the frame reach the tools in the frame's coordinates.

@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 
 #include "shell/form4.h"
+#include "spritefiles/textchannel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,13 +37,18 @@ void Form1::convert_Click() {
 }
 
 // The palette files live beside the program when its folder can be written, so a copy
-// unpacked anywhere keeps its palettes with it; an installed program keeps them in the
-// user's configuration folder. The choice is made once, at the first need.
+// unpacked anywhere keeps its palettes with it; an installed program (its help file lies
+// in ../share/tilemint, not beside it) keeps them in the user's configuration folder,
+// even when run by a user who could write to the system's program folder. The choice is
+// made once, at the first need.
 QString Form1::paletteFolder() {
     if (paletteFolder_.isEmpty()) {
         const QString program = platform_.programFolder();
         const QFileInfo info(program);
-        if (!program.isEmpty() && info.isDir() && info.isWritable()) {
+        const bool installed =
+            !QFileInfo::exists(joinPath(program, QStringLiteral("tilemint.hlp"))) &&
+            QFileInfo::exists(joinPath(program, QStringLiteral("../share/tilemint/tilemint.hlp")));
+        if (!program.isEmpty() && info.isDir() && info.isWritable() && !installed) {
             paletteFolder_ = program;
         } else {
             paletteFolder_ = platform_.configFolder();
