@@ -3,6 +3,7 @@
 #include "shell/form1.h"
 #include "shell/form4.h"
 #include "support/fakeplatform.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,26 +18,9 @@
 #include <memory>
 
 using namespace tilemint;
+using namespace tilemint::testing;
 
 namespace {
-
-QByteArray dataFile(const QString &name) {
-    QFile f(QStringLiteral(TILEMINT_TEST_DATA "/palette/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing test data %s", qPrintable(name));
-    return f.readAll();
-}
-
-QByteArray readBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 // The value line of pair `index` in a palette text.
 QByteArray valueLine(const QByteArray &text, int index) {
@@ -86,8 +70,8 @@ private slots:
         QCOMPARE(platform_->messages[0].title, QStringLiteral("Tilemint"));
         QCOMPARE(platform_->messages[0].icon, Platform::Icon::Information);
         QCOMPARE(platform_->messages[0].okCancel, false);
-        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("default.ini")));
-        QCOMPARE(readBytes(cColors_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/default.ini")));
+        QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/default.ini")));
         QCOMPARE(p->Combo1->count(), 15);
         QCOMPARE(p->Combo1->itemText(0), QStringLiteral("Black"));
         QCOMPARE(p->Combo1->itemText(14), QStringLiteral("Light Yellow"));
@@ -107,7 +91,7 @@ private slots:
     }
 
     void dialogLayout() {
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
         form_->picker->trigger();
@@ -182,8 +166,8 @@ private slots:
         QFETCH(bool, cMode);
         QFETCH(QString, caption);
         QFETCH(QString, first);
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
-        QByteArray c = dataFile(QStringLiteral("default.ini"));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
+        QByteArray c = testData(QStringLiteral("palette/default.ini"));
         c.replace("Black", "C Black");
         c.replace("0x27", "0x44");
         writeBytes(cColors_, c);
@@ -209,7 +193,7 @@ private slots:
     }
 
     void drawingColourRole() {
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         const Rgb background = form_->TransparentColor;
         paint(1, 0); // in the starting drawing colour, light blue
         form_->picker->trigger();
@@ -230,7 +214,7 @@ private slots:
     }
 
     void backgroundColourRoleAndDone() {
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         paint(2, 3);
         const Rgb drawing = form_->color;
         form_->convert->trigger();
@@ -265,7 +249,7 @@ private slots:
     }
 
     void reopenedForTheOtherRole() {
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         form_->convert->trigger();
         Form4 *p = form_->form4;
         choose(4);
@@ -288,7 +272,7 @@ private slots:
     }
 
     void typingChoosesNothing() {
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
         choose(4);
@@ -308,7 +292,7 @@ private slots:
         p->Command1->click();
         QCOMPARE(platform_->messageTexts(), QStringList{kCannot});
         QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
-        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/default.ini")));
         QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
     }
 
@@ -344,19 +328,19 @@ private slots:
         QFETCH(QString, text2);
         QFETCH(QString, message);
         QFETCH(QByteArray, line10);
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
         choose(4);
         p->Text2->setText(entry);
         p->Command1->click();
         QCOMPARE(p->Text2->text(), text2);
-        const QByteArray after = readBytes(colors_);
+        const QByteArray after = readFile(colors_);
         QCOMPARE(valueLine(after, 4), line10);
         if (message.isEmpty()) {
             QVERIFY(platform_->messages.isEmpty());
             QCOMPARE(p->Label1->text(), text2);
-            QByteArray expected = dataFile(QStringLiteral("default.ini"));
+            QByteArray expected = testData(QStringLiteral("palette/default.ini"));
             expected.replace("Red\r\n0x27\r\n", "Red\r\n" + line10 + "\r\n");
             QCOMPARE(after, expected);
             // The next choice of the entry shows the stored value.
@@ -366,12 +350,12 @@ private slots:
             QCOMPARE(platform_->messageTexts(), QStringList{message});
             QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
             QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
-            QCOMPARE(after, dataFile(QStringLiteral("default.ini")));
+            QCOMPARE(after, testData(QStringLiteral("palette/default.ini")));
         }
     }
 
     void sixteenPairFileIsKeptAndListed() {
-        writeBytes(colors_, dataFile(QStringLiteral("sixteen.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/sixteen.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
         QVERIFY(platform_->messages.isEmpty());
@@ -381,13 +365,13 @@ private slots:
         choose(15);
         QCOMPARE(form_->color, standardColor(kBrightWhite));
         QCOMPARE(p->Label1->text(), QStringLiteral("0xFFFFFF"));
-        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("sixteen.ini")));
+        QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/sixteen.ini")));
         QVERIFY(!QFile::exists(cColors_)); // the other file is not needed yet
     }
 
     void malformedFileIsKeptAsBackup() {
-        writeBytes(colors_, dataFile(QStringLiteral("odd.ini")));
-        writeBytes(cColors_, dataFile(QStringLiteral("sixteen.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/odd.ini")));
+        writeBytes(cColors_, testData(QStringLiteral("palette/sixteen.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
         const QString bak = colors_ + QStringLiteral(".bak");
@@ -395,9 +379,9 @@ private slots:
                  QStringList{kNote + QStringLiteral("\n\ncolors.ini could not be read as a palette "
                                                     "and is kept as %1.")
                                          .arg(bak)});
-        QCOMPARE(readBytes(bak), dataFile(QStringLiteral("odd.ini")));
-        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("default.ini")));
-        QCOMPARE(readBytes(cColors_), dataFile(QStringLiteral("sixteen.ini")));
+        QCOMPARE(readFile(bak), testData(QStringLiteral("palette/odd.ini")));
+        QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/default.ini")));
+        QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/sixteen.ini")));
         QCOMPARE(p->Combo1->count(), 15);
     }
 
@@ -427,7 +411,7 @@ private slots:
     }
 
     void paletteRemovedWhileOpen() {
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
         choose(1);
@@ -447,11 +431,11 @@ private slots:
     }
 
     void paletteLengthenedWhileOpen() {
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
         choose(1);
-        writeBytes(colors_, dataFile(QStringLiteral("sixteen.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/sixteen.ini")));
         choose(4);
         QCOMPARE(platform_->messages.size(), 1);
         QCOMPARE(form_->color, standardColor(1));
@@ -459,22 +443,22 @@ private slots:
         p->Command1->click();
         QCOMPARE(platform_->messages.size(), 2);
         QVERIFY(platform_->messages[1].text.contains(QStringLiteral("was changed or removed")));
-        QCOMPARE(readBytes(colors_), dataFile(QStringLiteral("sixteen.ini")));
+        QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/sixteen.ini")));
     }
 
     void paletteRenamedEntryWhileOpen() {
         // Same length, but the chosen name is gone: the re-definition is refused.
-        writeBytes(colors_, dataFile(QStringLiteral("default.ini")));
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
         choose(4);
-        QByteArray edited = dataFile(QStringLiteral("default.ini"));
+        QByteArray edited = testData(QStringLiteral("palette/default.ini"));
         edited.replace("Red\r\n", "Crimson\r\n");
         writeBytes(colors_, edited);
         p->Text2->setText(QStringLiteral("3C"));
         p->Command1->click();
         QCOMPARE(platform_->messageTexts(), QStringList{kCannot});
-        QCOMPARE(readBytes(colors_), edited);
+        QCOMPARE(readFile(colors_), edited);
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 #include "shell/form4.h"
 #include "support/fakeplatform.h"
+#include "support/testfiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,17 +16,9 @@
 #include <memory>
 
 using namespace tilemint;
+using namespace tilemint::testing;
 
-namespace {
-
-void writeBytes(const QString &path, const QByteArray &data) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestHelp : public QObject {
     Q_OBJECT

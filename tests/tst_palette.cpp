@@ -3,32 +3,17 @@
 #include "palette/palette.h"
 #include "spritefiles/textchannel.h"
 
+#include "support/testfiles.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 using namespace tilemint;
+using namespace tilemint::testing;
 
 namespace {
-
-QByteArray dataFile(const QString &name) {
-    QFile f(QStringLiteral(TILEMINT_TEST_DATA "/palette/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing test data %s", qPrintable(name));
-    return f.readAll();
-}
-
-QByteArray readBytes(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &data) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(data), data.size());
-}
 
 QList<QByteArray> linesOfText(const QByteArray &data) {
     QList<QByteArray> lines = data.split('\n');
@@ -55,7 +40,7 @@ private slots:
 
     void defaultFileMatchesGolden() {
         const QByteArray text = defaultPaletteText();
-        QCOMPARE(text, dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(text, testData(QStringLiteral("palette/default.ini")));
         QCOMPARE(text.count("\r\n"), 30);
         QCOMPARE(countFields(text), 30);
     }
@@ -90,7 +75,7 @@ private slots:
         QVERIFY(ReadPaletteValue(path_, 4, 30).ok());
         // The file is no longer as long as when it was loaded.
         QVERIFY(!ReadPaletteValue(path_, 4, 32).ok());
-        writeBytes(path_, dataFile(QStringLiteral("sixteen.ini")));
+        writeBytes(path_, testData(QStringLiteral("palette/sixteen.ini")));
         QCOMPARE(*ReadPaletteValue(path_, 15), QByteArray("0xFFFFFF"));
     }
 
@@ -102,10 +87,10 @@ private slots:
         QTest::newRow("one pair") << QByteArray("Black\r\n0x00\r\n") << 1;
         QTest::newRow("two pairs, no final line end") << QByteArray("A\r\n0x1\r\nB\r\n0xab") << 2;
         QTest::newRow("LF line ends") << QByteArray("Black\n0x00\nBlue\n0x69\n") << 2;
-        QTest::newRow("16 pairs") << dataFile(QStringLiteral("sixteen.ini")) << 16;
+        QTest::newRow("16 pairs") << testData(QStringLiteral("palette/sixteen.ini")) << 16;
         QTest::newRow("empty") << QByteArray() << -1;
-        QTest::newRow("odd number of lines") << dataFile(QStringLiteral("odd.ini")) << -1;
-        QTest::newRow("17 pairs") << QByteArray(dataFile(QStringLiteral("sixteen.ini")) +
+        QTest::newRow("odd number of lines") << testData(QStringLiteral("palette/odd.ini")) << -1;
+        QTest::newRow("17 pairs") << QByteArray(testData(QStringLiteral("palette/sixteen.ini")) +
                                                 "More\r\n0x01\r\n")
                                   << -1;
         QTest::newRow("value without 0x") << QByteArray("Black\r\n00\r\n") << -1;
@@ -133,7 +118,7 @@ private slots:
         const RedefineResult r =
             RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("27"), 30);
         QCOMPARE(r.status, RedefineStatus::Done);
-        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
     }
 
     void redefineChangesOneLine() {
@@ -141,8 +126,9 @@ private slots:
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
             RedefineStatus::Done);
-        const QList<QByteArray> before = linesOfText(dataFile(QStringLiteral("default.ini")));
-        const QList<QByteArray> after = linesOfText(readBytes(path_));
+        const QList<QByteArray> before =
+            linesOfText(testData(QStringLiteral("palette/default.ini")));
+        const QList<QByteArray> after = linesOfText(readFile(path_));
         QCOMPARE(after.size(), 30);
         for (int i = 0; i < 30; ++i) {
             if (i == 9)
@@ -154,13 +140,13 @@ private slots:
 
     void redefineDuplicateNameChangesLastPair() {
         // Lines 17 and 21 both read "Gray": either entry changes line 22.
-        writeBytes(path_, dataFile(QStringLiteral("twogray.ini")));
+        writeBytes(path_, testData(QStringLiteral("palette/twogray.ini")));
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("Gray"), QStringLiteral("3C"), 30).status,
             RedefineStatus::Done);
-        QList<QByteArray> expected = linesOfText(dataFile(QStringLiteral("twogray.ini")));
+        QList<QByteArray> expected = linesOfText(testData(QStringLiteral("palette/twogray.ini")));
         expected[21] = "0x3C\r";
-        QCOMPARE(linesOfText(readBytes(path_)), expected);
+        QCOMPARE(linesOfText(readFile(path_)), expected);
     }
 
     void redefineUnknownNameChangesNothing() {
@@ -168,7 +154,7 @@ private slots:
         for (const QString &name : {QStringLiteral("Purple"), QStringLiteral("red"), QString()}) {
             QCOMPARE(RedefinePaletteValue(path_, name, QStringLiteral("3C"), 30).status,
                      RedefineStatus::NameNotFound);
-            QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
+            QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
         }
     }
 
@@ -176,31 +162,31 @@ private slots:
         // A name that equals the last line of the file (a value line) would put the new
         // value after the end; one that equals a middle value line would replace a name.
         writeBytes(path_, QByteArray("0x0F\r\n0x01\r\nBlue\r\n0x0F\r\n"));
-        const QByteArray before = readBytes(path_);
+        const QByteArray before = readFile(path_);
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("0x0F"), QStringLiteral("3C"), 4).status,
             RedefineStatus::NameNotFound);
-        QCOMPARE(readBytes(path_), before);
+        QCOMPARE(readFile(path_), before);
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("0x01"), QStringLiteral("3C"), 4).status,
             RedefineStatus::NameNotFound);
-        QCOMPARE(readBytes(path_), before);
+        QCOMPARE(readFile(path_), before);
     }
 
     void redefineRefusesAChangedFile() {
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
             RedefineStatus::Changed); // missing
-        writeBytes(path_, dataFile(QStringLiteral("sixteen.ini")));
+        writeBytes(path_, testData(QStringLiteral("palette/sixteen.ini")));
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
             RedefineStatus::Changed); // lengthened since the load
-        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("sixteen.ini")));
-        writeBytes(path_, dataFile(QStringLiteral("odd.ini")));
+        QCOMPARE(readFile(path_), testData(QStringLiteral("palette/sixteen.ini")));
+        writeBytes(path_, testData(QStringLiteral("palette/odd.ini")));
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 29).status,
             RedefineStatus::Changed); // no longer a palette
-        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("odd.ini")));
+        QCOMPARE(readFile(path_), testData(QStringLiteral("palette/odd.ini")));
     }
 
     void normaliseHexEntry_data() {
@@ -260,27 +246,27 @@ private slots:
         QVERIFY(plan.writesAnything());
         QCOMPARE(defaultPaletteNote(plan), kNote);
         QCOMPARE(applyDefaultPalettes(plan), QStringList());
-        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
-        QCOMPARE(readBytes(dir_.filePath(QStringLiteral("cColors.ini"))),
-                 dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
+        QCOMPARE(readFile(dir_.filePath(QStringLiteral("cColors.ini"))),
+                 testData(QStringLiteral("palette/default.ini")));
         QVERIFY(!planDefaultPalettes(dir_.path()).writesAnything());
     }
 
     void defaultsKeepAGoodFile() {
         // An edited 16-pair file stays; only the missing file is written.
         const QString cPath = dir_.filePath(QStringLiteral("cColors.ini"));
-        writeBytes(cPath, dataFile(QStringLiteral("sixteen.ini")));
+        writeBytes(cPath, testData(QStringLiteral("palette/sixteen.ini")));
         const DefaultPalettePlan plan = planDefaultPalettes(dir_.path());
         QCOMPARE(defaultPaletteNote(plan), kNote);
         QCOMPARE(applyDefaultPalettes(plan), QStringList());
-        QCOMPARE(readBytes(cPath), dataFile(QStringLiteral("sixteen.ini")));
-        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readFile(cPath), testData(QStringLiteral("palette/sixteen.ini")));
+        QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
     }
 
     void defaultsKeepAMalformedFileAsBackup() {
-        writeBytes(path_, dataFile(QStringLiteral("odd.ini")));
+        writeBytes(path_, testData(QStringLiteral("palette/odd.ini")));
         writeBytes(dir_.filePath(QStringLiteral("cColors.ini")),
-                   dataFile(QStringLiteral("odd.ini")));
+                   testData(QStringLiteral("palette/odd.ini")));
         // An older backup is never written over.
         const QString oldBackup = dir_.filePath(QStringLiteral("cColors.ini.bak"));
         writeBytes(oldBackup, "older backup");
@@ -293,12 +279,12 @@ private slots:
                                         "is kept as %2.")
                              .arg(bak, cBak));
         QCOMPARE(applyDefaultPalettes(plan), QStringList());
-        QCOMPARE(readBytes(bak), dataFile(QStringLiteral("odd.ini")));
-        QCOMPARE(readBytes(cBak), dataFile(QStringLiteral("odd.ini")));
-        QCOMPARE(readBytes(oldBackup), QByteArray("older backup"));
-        QCOMPARE(readBytes(path_), dataFile(QStringLiteral("default.ini")));
-        QCOMPARE(readBytes(dir_.filePath(QStringLiteral("cColors.ini"))),
-                 dataFile(QStringLiteral("default.ini")));
+        QCOMPARE(readFile(bak), testData(QStringLiteral("palette/odd.ini")));
+        QCOMPARE(readFile(cBak), testData(QStringLiteral("palette/odd.ini")));
+        QCOMPARE(readFile(oldBackup), QByteArray("older backup"));
+        QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
+        QCOMPARE(readFile(dir_.filePath(QStringLiteral("cColors.ini"))),
+                 testData(QStringLiteral("palette/default.ini")));
         QFile::remove(bak);
         QFile::remove(cBak);
         QFile::remove(oldBackup);

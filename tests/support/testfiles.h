@@ -1,9 +1,11 @@
 #pragma once
 
-// Small file helpers shared by the sprite file tests.
+// Small file helpers shared by the tests.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,21 @@ inline QByteArray readFile(const QString &path) {
 inline bool writeFile(const QString &path, const QByteArray &data) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// Writes a file (creating its folder); a test that cannot set up its files stops.
+inline void writeBytes(const QString &path, const QByteArray &data) {
+    QDir().mkpath(QFileInfo(path).path());
+    if (!writeFile(path, data))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A file of the tests' data folder, e.g. testData("palette/default.ini").
+inline QByteArray testData(const QString &relative) {
+    QFile f(QStringLiteral(TILEMINT_TEST_DATA "/") + relative);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing test data %s", qPrintable(relative));
+    return f.readAll();
 }
 
 // Lines joined with CR LF after each, as the program writes them.
