@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tilemint {
 
 namespace {
@@ -58,6 +60,21 @@ QRect rectOf(const Grid &grid, int i) {
     return QRect(c.left, c.top, grid.cellWidth() + 1, grid.cellHeight() + 1);
 }
 
+// The area the cells cover, their outer border lines included.
+QRect gridRect(const Grid &grid) {
+    const Cell &first = grid[0];
+    return QRect(first.left, first.top, Grid::kColumns * grid.cellWidth() + 1,
+                 Grid::kRows * grid.cellHeight() + 1);
+}
+
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+int ceilDiv(int a, int b) {
+    return -floorDiv(-a, b);
+}
+
 } // namespace
 
 SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
@@ -91,46 +108,60 @@ void SpriteFrame::refreshChangedCells(Grid &grid) {
 void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
     const int w = grid.cellWidth();
     const int h = grid.cellHeight();
-    bool visible[Grid::kCells];
-    for (int i = 0; i < Grid::kCells; ++i)
-        visible[i] = rectOf(grid, i).intersects(clip);
+    if (w <= 0 || h <= 0)
+        return;
+    // The grid is regular: the rows and columns whose rectangles (border lines included)
+    // meet the clip follow from the top-left cell, so only those cells are visited.
+    const Cell &first = grid[0];
+    const int c0 = std::max(0, ceilDiv(clip.left() - first.left - w, w));
+    const int c1 = std::min(Grid::kColumns - 1, floorDiv(clip.right() - first.left, w));
+    const int r0 = std::max(0, ceilDiv(clip.top() - first.top - h, h));
+    const int r1 = std::min(Grid::kRows - 1, floorDiv(clip.bottom() - first.top, h));
+    if (c0 > c1 || r0 > r1)
+        return;
 
     painter.setPen(Qt::NoPen);
-    for (int i = 0; i < Grid::kCells; ++i) {
-        if (!visible[i])
-            continue;
-        const Cell &c = grid[i];
-        const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
-        if (c.fillStyle == kSolid) {
-            painter.fillRect(inside, toQColor(c.fillColor));
-        } else {
-            painter.fillRect(inside, Qt::white);
-            const Qt::BrushStyle pattern = patternOf(c.fillStyle);
-            if (pattern != Qt::NoBrush)
-                painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
+    for (int r = r0; r <= r1; ++r) {
+        for (int col = c0; col <= c1; ++col) {
+            const Cell &c = grid[Grid::index(r + 1, col)];
+            const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
+            if (c.fillStyle == kSolid) {
+                painter.fillRect(inside, toQColor(c.fillColor));
+            } else {
+                painter.fillRect(inside, Qt::white);
+                const Qt::BrushStyle pattern = patternOf(c.fillStyle);
+                if (pattern != Qt::NoBrush)
+                    painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
+            }
         }
     }
     // Borders: 1 pixel lines on the cell's outline; neighbours share their edges.
+    painter.setBrush(Qt::NoBrush);
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < Grid::kCells; ++i) {
-            if (!visible[i])
-                continue;
-            const Cell &c = grid[i];
-            const bool active = c.borderColor == kActiveBorder;
-            if (active != (pass == 1))
-                continue;
-            painter.setPen(QPen(toQColor(c.borderColor), 0));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRect(c.left, c.top, w, h));
+        for (int r = r0; r <= r1; ++r) {
+            for (int col = c0; col <= c1; ++col) {
+                const Cell &c = grid[Grid::index(r + 1, col)];
+                const bool active = c.borderColor == kActiveBorder;
+                if (active != (pass == 1))
+                    continue;
+                painter.setPen(QPen(toQColor(c.borderColor), 0));
+                painter.drawRect(QRect(c.left, c.top, w, h));
+            }
         }
     }
 }
 
 void SpriteFrame::paintEvent(QPaintEvent *event) {
-    QGroupBox::paintEvent(event);
+    // The cells cover their rectangles completely, so the frame and its title need
+    // painting only where the update reaches beyond the cells: a drag repaints just the
+    // cells it changed.
+    if (!gridRect(grid_).contains(event->rect()))
+        QGroupBox::paintEvent(event);
     QPainter painter(this);
-    painter.setClipRect(event->rect());
-    paintCells(painter, grid_, event->rect());
+    for (const QRect &r : event->region()) {
+        painter.setClipRect(r);
+        paintCells(painter, grid_, r);
+    }
 }
 
 void SpriteFrame::mousePressEvent(QMouseEvent *event) {
