@@ -37,6 +37,33 @@ Grid mixedGrid() {
     return g;
 }
 
+// The cells painted the plain way: white, then the fill style's Qt pattern in the fill
+// colour, then the inactive borders and the active ones on top.
+void referencePaint(QPainter &p, const Grid &g) {
+    static const Qt::BrushStyle patterns[] = {
+        Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+        Qt::BDiagPattern, Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    const auto colour = [](Rgb c) { return QColor::fromRgb(QRgb(c | 0xFF000000u)); };
+    for (int i = 0; i < Grid::kCells; ++i) {
+        const Cell &c = g[i];
+        const QRect inside(c.left + 1, c.top + 1, g.cellWidth() - 1, g.cellHeight() - 1);
+        if (c.fillStyle != kSolid)
+            p.fillRect(inside, Qt::white);
+        if (patterns[c.fillStyle] != Qt::NoBrush)
+            p.fillRect(inside, QBrush(colour(c.fillColor), patterns[c.fillStyle]));
+    }
+    p.setBrush(Qt::NoBrush);
+    for (const bool active : {false, true}) {
+        for (int i = 0; i < Grid::kCells; ++i) {
+            const Cell &c = g[i];
+            if ((c.borderColor == kActiveBorder) != active)
+                continue;
+            p.setPen(QPen(colour(c.borderColor), 0));
+            p.drawRect(QRect(c.left, c.top, g.cellWidth(), g.cellHeight()));
+        }
+    }
+}
+
 QImage wholePaint(const Grid &g) {
     QImage image(361, 377, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -57,6 +84,41 @@ QImage frameImage(SpriteFrame &frame) {
 class TestSpriteFrame : public QObject {
     Q_OBJECT
 private slots:
+    // Every fill style in two colours, under a moved origin and brush origin too: the
+    // hatches must line up exactly as Qt's own patterns do.
+    void paintMatchesPlainPainting_data() {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QPoint>("brushOrigin");
+        QTest::newRow("plain") << QPoint() << QPoint();
+        QTest::newRow("translated") << QPoint(3, 5) << QPoint();
+        QTest::newRow("brush origin") << QPoint() << QPoint(1, 6);
+        QTest::newRow("both") << QPoint(7, 2) << QPoint(5, 3);
+    }
+
+    void paintMatchesPlainPainting() {
+        QFETCH(QPoint, offset);
+        QFETCH(QPoint, brushOrigin);
+        Grid g = mixedGrid();
+        for (int i = 0; i < Grid::kCells; ++i) {
+            g.setFillStyle(i, i % 8);
+            if (i % 3 == 0)
+                g.setFillColor(i, standardColor(i % 16));
+        }
+        QImage expected(380, 400, QImage::Format_RGB32);
+        expected.fill(Qt::magenta);
+        QImage actual = expected;
+        for (QImage *image : {&expected, &actual}) {
+            QPainter p(image);
+            p.translate(offset);
+            p.setBrushOrigin(brushOrigin);
+            if (image == &expected)
+                referencePaint(p, g);
+            else
+                paintCells(p, g, QRect(0, 0, 361, 377));
+        }
+        QCOMPARE(actual, expected);
+    }
+
     void clippedPaintMatchesWholePaint_data() {
         QTest::addColumn<QRect>("clip");
         QTest::newRow("one cell") << QRect(8 + 17 * 3, 25 + 17 * 2, 18, 18);

@@ -1,10 +1,12 @@
 #include "shell/spriteframe.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace tilemint {
 
@@ -31,6 +33,36 @@ Qt::BrushStyle patternOf(int fillStyle) {
     default:
         return Qt::NoBrush;
     }
+}
+
+// The brush of a blank or hatched cell's inside: white with the fill style's hatch in the
+// fill colour. Qt colours a pattern brush's 8 x 8 bitmap anew for every fill, which
+// makes the hatched cells the costliest part of a whole-grid paint; this keeps the
+// coloured tile (white and hatch in one opaque image) for the styles and colours in
+// use. A texture repeats from the brush origin exactly as a pattern does, so the pixels
+// are the same.
+const QBrush &blankBrush(int fillStyle, Rgb color) {
+    struct Tile {
+        int style;
+        Rgb color;
+        QBrush brush;
+    };
+    static std::vector<Tile> tiles;
+    for (const Tile &t : tiles) {
+        if (t.style == fillStyle && t.color == color)
+            return t.brush;
+    }
+    if (tiles.size() >= 16)
+        tiles.clear();
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    const Qt::BrushStyle pattern = patternOf(fillStyle);
+    if (pattern != Qt::NoBrush) {
+        QPainter p(&tile);
+        p.fillRect(tile.rect(), QBrush(toQColor(color), pattern));
+    }
+    tiles.push_back({fillStyle, color, QBrush(tile)});
+    return tiles.back().brush;
 }
 
 int buttonBits(Qt::MouseButtons buttons) {
@@ -120,23 +152,19 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
     if (c0 > c1 || r0 > r1)
         return;
 
-    painter.setPen(Qt::NoPen);
     for (int r = r0; r <= r1; ++r) {
         for (int col = c0; col <= c1; ++col) {
             const Cell &c = grid[Grid::index(r + 1, col)];
             const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
-            if (c.fillStyle == kSolid) {
+            if (c.fillStyle == kSolid)
                 painter.fillRect(inside, toQColor(c.fillColor));
-            } else {
-                painter.fillRect(inside, Qt::white);
-                const Qt::BrushStyle pattern = patternOf(c.fillStyle);
-                if (pattern != Qt::NoBrush)
-                    painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
-            }
+            else
+                painter.fillRect(inside, blankBrush(c.fillStyle, c.fillColor));
         }
     }
-    // Borders: 1 pixel lines on the cell's outline; neighbours share their edges.
-    painter.setBrush(Qt::NoBrush);
+    // Borders: 1 pixel lines on the cell's outline, from (left, top) to (left + w, top + h)
+    // inclusive; neighbours share their edges. Four filled 1-pixel rectangles give the
+    // pixels of a cosmetic-pen outline at a fraction of its cost.
     for (int pass = 0; pass < 2; ++pass) {
         for (int r = r0; r <= r1; ++r) {
             for (int col = c0; col <= c1; ++col) {
@@ -144,8 +172,11 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
                 const bool active = c.borderColor == kActiveBorder;
                 if (active != (pass == 1))
                     continue;
-                painter.setPen(QPen(toQColor(c.borderColor), 0));
-                painter.drawRect(QRect(c.left, c.top, w, h));
+                const QColor border = toQColor(c.borderColor);
+                painter.fillRect(QRect(c.left, c.top, w + 1, 1), border);
+                painter.fillRect(QRect(c.left, c.top + h, w + 1, 1), border);
+                painter.fillRect(QRect(c.left, c.top + 1, 1, h - 1), border);
+                painter.fillRect(QRect(c.left + w, c.top + 1, 1, h - 1), border);
             }
         }
     }
