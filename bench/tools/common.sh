@@ -34,6 +34,9 @@ bench_xvfb_start() {
     BENCH_RUNTIME=$(mktemp -d)
     chmod 700 "$BENCH_RUNTIME"
     export XDG_RUNTIME_DIR=$BENCH_RUNTIME
+    # The measuring tools' diagnostics of this run.
+    BENCH_LOG=${BENCH_LOG:-$BUILD/bench-$(basename "$0").log}
+    : >"$BENCH_LOG"
 }
 
 bench_xvfb_stop() {

@@ -123,16 +123,14 @@ QRect SpriteFrame::cellRect(int index) const {
 }
 
 void SpriteFrame::refreshChangedCells(Grid &grid) {
-    const auto &changed = grid.changed();
-    if (changed.none())
+    const int n = grid.changedCount();
+    if (n == 0)
         return;
-    if (changed.all()) {
+    if (n == Grid::kCells) {
         update();
     } else {
-        for (int i = 0; i < Grid::kCells; ++i) {
-            if (changed.test(static_cast<size_t>(i)))
-                update(rectOf(grid, i));
-        }
+        for (int k = 0; k < n; ++k)
+            update(rectOf(grid, grid.changedCell(k)));
     }
     grid.clearChanged();
 }
@@ -156,6 +154,8 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
         for (int col = c0; col <= c1; ++col) {
             const Cell &c = grid[Grid::index(r + 1, col)];
             const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
+            if (!inside.intersects(clip))
+                continue; // a neighbour visited for its border only
             if (c.fillStyle == kSolid)
                 painter.fillRect(inside, toQColor(c.fillColor));
             else
@@ -173,10 +173,12 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
                 if (active != (pass == 1))
                     continue;
                 const QColor border = toQColor(c.borderColor);
-                painter.fillRect(QRect(c.left, c.top, w + 1, 1), border);
-                painter.fillRect(QRect(c.left, c.top + h, w + 1, 1), border);
-                painter.fillRect(QRect(c.left, c.top + 1, 1, h - 1), border);
-                painter.fillRect(QRect(c.left + w, c.top + 1, 1, h - 1), border);
+                for (const QRect &line :
+                     {QRect(c.left, c.top, w + 1, 1), QRect(c.left, c.top + h, w + 1, 1),
+                      QRect(c.left, c.top + 1, 1, h - 1), QRect(c.left + w, c.top + 1, 1, h - 1)}) {
+                    if (line.intersects(clip))
+                        painter.fillRect(line, border);
+                }
             }
         }
     }
