@@ -27,6 +27,42 @@ Grid paintedGrid() {
     return g;
 }
 
+// For comparison: the plain way, white and a Qt pattern brush per blank cell and a
+// cosmetic-pen outline per cell (the frame's first implementation).
+void plainPaint(QPainter &p, const Grid &g) {
+    const auto colour = [](Rgb c) { return QColor::fromRgb(QRgb(c | 0xFF000000u)); };
+    for (int i = 0; i < Grid::kCells; ++i) {
+        const Cell &c = g[i];
+        const QRect inside(c.left + 1, c.top + 1, g.cellWidth() - 1, g.cellHeight() - 1);
+        if (c.fillStyle == kSolid) {
+            p.fillRect(inside, colour(c.fillColor));
+        } else {
+            p.fillRect(inside, Qt::white);
+            p.fillRect(inside, QBrush(colour(c.fillColor), Qt::DiagCrossPattern));
+        }
+    }
+    p.setBrush(Qt::NoBrush);
+    for (const bool active : {false, true}) {
+        for (int i = 0; i < Grid::kCells; ++i) {
+            const Cell &c = g[i];
+            if ((c.borderColor == kActiveBorder) != active)
+                continue;
+            p.setPen(QPen(colour(c.borderColor), 0));
+            p.drawRect(QRect(c.left, c.top, g.cellWidth(), g.cellHeight()));
+        }
+    }
+}
+
+void BM_PaintWholeGridPlain(benchmark::State &state) {
+    const Grid g = paintedGrid();
+    QImage image(361, 377, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        plainPaint(p, g);
+    }
+}
+BENCHMARK(BM_PaintWholeGridPlain);
+
 void BM_PaintWholeGrid(benchmark::State &state) {
     const Grid g = paintedGrid();
     QImage image(361, 377, QImage::Format_RGB32);
