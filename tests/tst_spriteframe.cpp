@@ -89,22 +89,27 @@ private slots:
     void paintMatchesPlainPainting_data() {
         QTest::addColumn<QPoint>("offset");
         QTest::addColumn<QPoint>("brushOrigin");
-        QTest::newRow("plain") << QPoint() << QPoint();
-        QTest::newRow("translated") << QPoint(3, 5) << QPoint();
-        QTest::newRow("brush origin") << QPoint() << QPoint(1, 6);
-        QTest::newRow("both") << QPoint(7, 2) << QPoint(5, 3);
+        QTest::addColumn<qreal>("pixelRatio");
+        QTest::newRow("plain") << QPoint() << QPoint() << 1.0;
+        QTest::newRow("translated") << QPoint(3, 5) << QPoint() << 1.0;
+        QTest::newRow("brush origin") << QPoint() << QPoint(1, 6) << 1.0;
+        QTest::newRow("both") << QPoint(7, 2) << QPoint(5, 3) << 1.0;
+        QTest::newRow("high density") << QPoint() << QPoint() << 2.0;
+        QTest::newRow("fractional density") << QPoint(3, 5) << QPoint() << 1.5;
     }
 
     void paintMatchesPlainPainting() {
         QFETCH(QPoint, offset);
         QFETCH(QPoint, brushOrigin);
+        QFETCH(qreal, pixelRatio);
         Grid g = mixedGrid();
         for (int i = 0; i < Grid::kCells; ++i) {
             g.setFillStyle(i, i % 8);
             if (i % 3 == 0)
                 g.setFillColor(i, standardColor(i % 16));
         }
-        QImage expected(380, 400, QImage::Format_RGB32);
+        QImage expected(int(380 * pixelRatio), int(400 * pixelRatio), QImage::Format_RGB32);
+        expected.setDevicePixelRatio(pixelRatio);
         expected.fill(Qt::magenta);
         QImage actual = expected;
         for (QImage *image : {&expected, &actual}) {

@@ -150,16 +150,28 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
     if (c0 > c1 || r0 > r1)
         return;
 
+    // The cached tiles and the 1-pixel fills below give the pixels of Qt's patterns and
+    // cosmetic pen only at one device pixel per pixel; scaled painting (a high-density
+    // screen) keeps Qt's own patterns and pen.
+    const bool unscaled = painter.device()->devicePixelRatio() == 1.0 &&
+                          painter.deviceTransform().type() <= QTransform::TxTranslate;
+
     for (int r = r0; r <= r1; ++r) {
         for (int col = c0; col <= c1; ++col) {
             const Cell &c = grid[Grid::index(r + 1, col)];
             const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
             if (!inside.intersects(clip))
                 continue; // a neighbour visited for its border only
-            if (c.fillStyle == kSolid)
+            if (c.fillStyle == kSolid) {
                 painter.fillRect(inside, toQColor(c.fillColor));
-            else
+            } else if (unscaled) {
                 painter.fillRect(inside, blankBrush(c.fillStyle, c.fillColor));
+            } else {
+                painter.fillRect(inside, Qt::white);
+                const Qt::BrushStyle pattern = patternOf(c.fillStyle);
+                if (pattern != Qt::NoBrush)
+                    painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
+            }
         }
     }
     // Borders: 1 pixel lines on the cell's outline, from (left, top) to (left + w, top + h)
@@ -173,6 +185,12 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
                 if (active != (pass == 1))
                     continue;
                 const QColor border = toQColor(c.borderColor);
+                if (!unscaled) {
+                    painter.setPen(QPen(border, 0));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(QRect(c.left, c.top, w, h));
+                    continue;
+                }
                 for (const QRect &line :
                      {QRect(c.left, c.top, w + 1, 1), QRect(c.left, c.top + h, w + 1, 1),
                       QRect(c.left, c.top + 1, 1, h - 1), QRect(c.left + w, c.top + 1, 1, h - 1)}) {
