@@ -99,6 +99,34 @@ private slots:
         QCOMPARE(g.changed().count(), size_t(1));
     }
 
+    // The list of changed cells names each cell once, in the order of its first change,
+    // and agrees with the bits.
+    void changedListFollowsFirstChanges() {
+        Grid g = laidOut();
+        g.clearChanged();
+        QCOMPARE(g.changedCount(), 0);
+        g.setFillColor(399, kRed);
+        g.setFillStyle(3, kSolid);
+        g.setBorderColor(399, kInactiveBorder);
+        g.setFillColor(3, kRed);
+        g.setFillColor(0, g[0].fillColor); // no change
+        QCOMPARE(g.changedCount(), 2);
+        QCOMPARE(g.changedCell(0), 399);
+        QCOMPARE(g.changedCell(1), 3);
+        g.clearChanged();
+        QCOMPARE(g.changedCount(), 0);
+        QVERIFY(g.changed().none());
+        ClearGrid(g, kGrey);
+        QCOMPARE(g.changedCount(), int(g.changed().count()));
+        for (int k = 0; k < g.changedCount(); ++k)
+            QVERIFY(g.changed().test(static_cast<size_t>(g.changedCell(k))));
+        // Every cell changed: each is listed once.
+        Grid all = laidOut();
+        all.clearChanged();
+        ClearGrid(all, standardColor(kBlack));
+        QCOMPARE(all.changedCount(), Grid::kCells);
+    }
+
     void sizeText_data() {
         QTest::addColumn<int>("sw");
         QTest::addColumn<int>("sh");

@@ -7,7 +7,7 @@ void Grid::setPosition(int i, int left, int top) {
     if (c.left != left || c.top != top) {
         c.left = static_cast<qint16>(left);
         c.top = static_cast<qint16>(top);
-        changed_.set(static_cast<size_t>(i));
+        markChanged(i);
     }
 }
 
@@ -15,7 +15,7 @@ void Grid::setFillStyle(int i, int style) {
     Cell &c = cells_[static_cast<size_t>(i)];
     if (c.fillStyle != style) {
         c.fillStyle = style;
-        changed_.set(static_cast<size_t>(i));
+        markChanged(i);
     }
 }
 
@@ -23,7 +23,7 @@ void Grid::setFillColor(int i, Rgb color) {
     Cell &c = cells_[static_cast<size_t>(i)];
     if (c.fillColor != color) {
         c.fillColor = color;
-        changed_.set(static_cast<size_t>(i));
+        markChanged(i);
     }
 }
 
@@ -31,7 +31,7 @@ void Grid::setBorderColor(int i, Rgb color) {
     Cell &c = cells_[static_cast<size_t>(i)];
     if (c.borderColor != color) {
         c.borderColor = color;
-        changed_.set(static_cast<size_t>(i));
+        markChanged(i);
     }
 }
 

@@ -55,15 +55,31 @@ public:
     int cellHeight() const { return h_; }
 
     const std::bitset<kCells> &changed() const { return changed_; }
-    void clearChanged() { changed_.reset(); }
+    // The changed cells, each once, in the order they first changed: a view repaints
+    // them without scanning all 400.
+    int changedCount() const { return changedCount_; }
+    int changedCell(int k) const { return changedList_[static_cast<size_t>(k)]; }
+    void clearChanged() {
+        changed_.reset();
+        changedCount_ = 0;
+    }
 
     // Grid layout: row r lies at top t0 + r * h, column c at left l0 + c * w; every cell
     // gets the active border and becomes blank in the background colour.
     void layOut(int t0, int l0, int w, int h, Rgb transparent);
 
 private:
+    void markChanged(int i) {
+        if (!changed_.test(static_cast<size_t>(i))) {
+            changed_.set(static_cast<size_t>(i));
+            changedList_[static_cast<size_t>(changedCount_++)] = static_cast<qint16>(i);
+        }
+    }
+
     std::array<Cell, kCells> cells_{};
     std::bitset<kCells> changed_;
+    std::array<qint16, kCells> changedList_{};
+    int changedCount_ = 0;
     int w_ = 17;
     int h_ = 17;
 };

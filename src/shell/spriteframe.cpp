@@ -1,8 +1,12 @@
 #include "shell/spriteframe.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <vector>
 
 namespace tilemint {
 
@@ -29,6 +33,36 @@ Qt::BrushStyle patternOf(int fillStyle) {
     default:
         return Qt::NoBrush;
     }
+}
+
+// The brush of a blank or hatched cell's inside: white with the fill style's hatch in the
+// fill colour. Qt colours a pattern brush's 8 x 8 bitmap anew for every fill, which
+// makes the hatched cells the costliest part of a whole-grid paint; this keeps the
+// coloured tile (white and hatch in one opaque image) for the styles and colours in
+// use. A texture repeats from the brush origin exactly as a pattern does, so the pixels
+// are the same.
+const QBrush &blankBrush(int fillStyle, Rgb color) {
+    struct Tile {
+        int style;
+        Rgb color;
+        QBrush brush;
+    };
+    static std::vector<Tile> tiles;
+    for (const Tile &t : tiles) {
+        if (t.style == fillStyle && t.color == color)
+            return t.brush;
+    }
+    if (tiles.size() >= 16)
+        tiles.clear();
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    const Qt::BrushStyle pattern = patternOf(fillStyle);
+    if (pattern != Qt::NoBrush) {
+        QPainter p(&tile);
+        p.fillRect(tile.rect(), QBrush(toQColor(color), pattern));
+    }
+    tiles.push_back({fillStyle, color, QBrush(tile)});
+    return tiles.back().brush;
 }
 
 int buttonBits(Qt::MouseButtons buttons) {
@@ -58,6 +92,21 @@ QRect rectOf(const Grid &grid, int i) {
     return QRect(c.left, c.top, grid.cellWidth() + 1, grid.cellHeight() + 1);
 }
 
+// The area the cells cover, their outer border lines included.
+QRect gridRect(const Grid &grid) {
+    const Cell &first = grid[0];
+    return QRect(first.left, first.top, Grid::kColumns * grid.cellWidth() + 1,
+                 Grid::kRows * grid.cellHeight() + 1);
+}
+
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+int ceilDiv(int a, int b) {
+    return -floorDiv(-a, b);
+}
+
 } // namespace
 
 SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
@@ -74,16 +123,14 @@ QRect SpriteFrame::cellRect(int index) const {
 }
 
 void SpriteFrame::refreshChangedCells(Grid &grid) {
-    const auto &changed = grid.changed();
-    if (changed.none())
+    const int n = grid.changedCount();
+    if (n == 0)
         return;
-    if (changed.all()) {
+    if (n == Grid::kCells) {
         update();
     } else {
-        for (int i = 0; i < Grid::kCells; ++i) {
-            if (changed.test(static_cast<size_t>(i)))
-                update(rectOf(grid, i));
-        }
+        for (int k = 0; k < n; ++k)
+            update(rectOf(grid, grid.changedCell(k)));
     }
     grid.clearChanged();
 }
@@ -91,50 +138,85 @@ void SpriteFrame::refreshChangedCells(Grid &grid) {
 void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
     const int w = grid.cellWidth();
     const int h = grid.cellHeight();
-    bool visible[Grid::kCells];
-    for (int i = 0; i < Grid::kCells; ++i)
-        visible[i] = rectOf(grid, i).intersects(clip);
+    if (w <= 0 || h <= 0)
+        return;
+    // The grid is regular: the rows and columns whose rectangles (border lines included)
+    // meet the clip follow from the top-left cell, so only those cells are visited.
+    const Cell &first = grid[0];
+    const int c0 = std::max(0, ceilDiv(clip.left() - first.left - w, w));
+    const int c1 = std::min(Grid::kColumns - 1, floorDiv(clip.right() - first.left, w));
+    const int r0 = std::max(0, ceilDiv(clip.top() - first.top - h, h));
+    const int r1 = std::min(Grid::kRows - 1, floorDiv(clip.bottom() - first.top, h));
+    if (c0 > c1 || r0 > r1)
+        return;
 
-    // The hatch and the borders are measured in the frame's own pixels, so on a screen
-    // with two device pixels to one the grid looks the same, only sharper.
-    painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < Grid::kCells; ++i) {
-        if (!visible[i])
-            continue;
-        const Cell &c = grid[i];
-        const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
-        if (c.fillStyle == kSolid) {
-            painter.fillRect(inside, toQColor(c.fillColor));
-        } else {
-            painter.fillRect(inside, Qt::white);
-            const Qt::BrushStyle pattern = patternOf(c.fillStyle);
-            if (pattern != Qt::NoBrush)
-                painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
+    // The cached tiles and the 1-pixel fills below give the pixels of Qt's patterns and
+    // cosmetic pen only at one device pixel per pixel; scaled painting (a high-density
+    // screen) keeps Qt's own patterns and pen.
+    const bool unscaled = painter.device()->devicePixelRatio() == 1.0 &&
+                          painter.deviceTransform().type() <= QTransform::TxTranslate;
+    // Scaled, the hatch and the borders are measured in the frame's own pixels, so on a
+    // screen with two device pixels to one the grid looks the same, only sharper.
+    if (!unscaled)
+        painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+
+    for (int r = r0; r <= r1; ++r) {
+        for (int col = c0; col <= c1; ++col) {
+            const Cell &c = grid[Grid::index(r + 1, col)];
+            const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
+            if (!inside.intersects(clip))
+                continue; // a neighbour visited for its border only
+            if (c.fillStyle == kSolid) {
+                painter.fillRect(inside, toQColor(c.fillColor));
+            } else if (unscaled) {
+                painter.fillRect(inside, blankBrush(c.fillStyle, c.fillColor));
+            } else {
+                painter.fillRect(inside, Qt::white);
+                const Qt::BrushStyle pattern = patternOf(c.fillStyle);
+                if (pattern != Qt::NoBrush)
+                    painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
+            }
         }
     }
-    // Borders: 1 pixel lines on the cell's outline; neighbours share their edges.
+    // Borders: 1 pixel lines on the cell's outline, from (left, top) to (left + w, top + h)
+    // inclusive; neighbours share their edges. Four filled 1-pixel rectangles give the
+    // pixels of a cosmetic-pen outline at a fraction of its cost.
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < Grid::kCells; ++i) {
-            if (!visible[i])
-                continue;
-            const Cell &c = grid[i];
-            const bool active = c.borderColor == kActiveBorder;
-            if (active != (pass == 1))
-                continue;
-            painter.setPen(
-                QPen(toQColor(c.borderColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, w, h));
+        for (int r = r0; r <= r1; ++r) {
+            for (int col = c0; col <= c1; ++col) {
+                const Cell &c = grid[Grid::index(r + 1, col)];
+                const bool active = c.borderColor == kActiveBorder;
+                if (active != (pass == 1))
+                    continue;
+                const QColor border = toQColor(c.borderColor);
+                if (!unscaled) {
+                    painter.setPen(QPen(border, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                    painter.setBrush(Qt::NoBrush);
+                    painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, w, h));
+                    continue;
+                }
+                for (const QRect &line :
+                     {QRect(c.left, c.top, w + 1, 1), QRect(c.left, c.top + h, w + 1, 1),
+                      QRect(c.left, c.top + 1, 1, h - 1), QRect(c.left + w, c.top + 1, 1, h - 1)}) {
+                    if (line.intersects(clip))
+                        painter.fillRect(line, border);
+                }
+            }
         }
     }
 }
 
 void SpriteFrame::paintEvent(QPaintEvent *event) {
-    QGroupBox::paintEvent(event);
+    // The cells cover their rectangles completely, so the frame and its title need
+    // painting only where the update reaches beyond the cells: a drag repaints just the
+    // cells it changed.
+    if (!gridRect(grid_).contains(event->rect()))
+        QGroupBox::paintEvent(event);
     QPainter painter(this);
-    painter.setClipRect(event->rect());
-    paintCells(painter, grid_, event->rect());
+    for (const QRect &r : event->region()) {
+        painter.setClipRect(r);
+        paintCells(painter, grid_, r);
+    }
 }
 
 void SpriteFrame::mousePressEvent(QMouseEvent *event) {
