@@ -33,15 +33,11 @@ void Form1::open_Click() {
         return; // cancelled
     // A file that cannot be read or holds fewer than two fields is ignored silently.
     const Result<QByteArray> data = readTextFile(path);
-    if (!data)
-        return;
-    FieldReader reader(*data);
-    QByteArray first;
-    QByteArray second;
-    if (!reader.ReadField(first) || !reader.ReadField(second))
+    const std::optional<OutputMode> format = data ? detectFileFormat(*data) : std::nullopt;
+    if (!format)
         return;
     // The reader switches the mode only once the whole file has been accepted.
-    switch (detectFormat(second)) {
+    switch (*format) {
     case OutputMode::C:
         LoadCSprite(path);
         break;
