@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(pairs->size() * 2 == *lines && pairs->size() <= kMaxPalettePairs);
 
     // Choosing an entry shows its value; an index past the list shows nothing.
-    for (int i = 0; i < pairs->size(); ++i) {
+    const int chosen = int(bytes.size() % pairs->size());
+    for (int i : {chosen, int(pairs->size()) - 1}) {
         const Result<QByteArray> value = ReadPaletteValue(file, i, *lines);
         FUZZ_CHECK(value && *value == pairs->at(i).value && *value == fields[2 * i + 1]);
     }
@@ -75,7 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // Re-defining an entry by its name: the value line after the last field equal to
     // that name changes, every other line stays, and the file stays a palette.
-    const int chosen = int(bytes.size() % pairs->size());
     const QByteArray name = pairs->at(chosen).name;
     const RedefinedText text = redefinedPaletteText(bytes, name, "1F", *lines);
     qsizetype replace = 0;

@@ -22,9 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         PrintLine(printed, f);
     const QList<QByteArray> again = readAllFields(printed);
     if (again != fields) {
-        // An empty last field is the one thing that cannot survive: a final empty line
-        // after CR LF is not a field.
-        FUZZ_CHECK(again.size() + 1 == fields.size() && fields.last().isEmpty());
+        // An empty last field cannot survive: a final empty line after CR LF is not a
+        // field. Nor can a byte-order mark that begins the first field (after one
+        // that began the text): at the start of a file it is no part of a field.
+        const bool lastEmpty = again.size() + 1 == fields.size() && fields.last().isEmpty();
+        const bool leadingMark = fields.first().startsWith(FieldReader::kByteOrderMark);
+        FUZZ_CHECK(lastEmpty || leadingMark);
     }
 
     // The same bytes as a file: the line counter counts the fields the reader makes,

@@ -39,6 +39,15 @@ QList<QByteArray> readAllFields(const QByteArray &data) {
     return fields;
 }
 
+QList<QByteArray> firstFields(const QByteArray &data, qsizetype limit) {
+    QList<QByteArray> fields;
+    FieldReader reader(data);
+    QByteArray field;
+    while (fields.size() < limit && reader.ReadField(field))
+        fields.append(field);
+    return fields;
+}
+
 qsizetype countFields(const QByteArray &data) {
     qsizetype count = 0;
     FieldReader reader(data);
@@ -67,12 +76,22 @@ Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    // Read at most one byte past the limit, so a huge file costs no more than that.
-    QByteArray data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes)
-        return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
-    if (file.error() != QFileDevice::NoError)
-        return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    // Read in pieces up to one byte past the limit: memory follows the file's real
+    // size (not the limit), and a file that grew since it was measured costs no more
+    // than the limit.
+    QByteArray data;
+    data.reserve(info.size());
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(piece, qMin<qint64>(sizeof piece, maxBytes + 1 - data.size()));
+        if (n < 0)
+            return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        if (n == 0)
+            break;
+        data.append(piece, n);
+        if (data.size() > maxBytes)
+            return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
+    }
     return data;
 }
 

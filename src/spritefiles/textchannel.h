@@ -19,10 +19,16 @@ constexpr qint64 kMaxTextFileBytes = 4 * 1024 * 1024;
 // Reads fields from text held in memory. A field ends at a comma or at the end of its
 // line; the delimiter is consumed and spaces inside a field belong to it. Lines may
 // end with CR LF, LF or a lone CR. The last line counts whether or not a line end
-// follows it, so a file of n lines without commas holds exactly n fields.
+// follows it, so a file of n lines without commas holds exactly n fields. A UTF-8
+// byte-order mark at the very start, as some editors put there, is not part of the
+// first field.
 class FieldReader {
 public:
-    explicit FieldReader(QByteArray data) : data_(std::move(data)) {}
+    explicit FieldReader(QByteArray data) : data_(std::move(data)) {
+        if (data_.startsWith(kByteOrderMark))
+            pos_ = 3;
+    }
+    static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
     // True when no field is left.
     bool AtEnd() const { return pos_ >= data_.size(); }
@@ -41,6 +47,9 @@ private:
 
 // Every field of the text, in order.
 QList<QByteArray> readAllFields(const QByteArray &data);
+
+// The first fields of the text, at most limit of them; nothing after them is read.
+QList<QByteArray> firstFields(const QByteArray &data, qsizetype limit);
 
 // Number of fields of the text, as FieldReader counts them.
 qsizetype countFields(const QByteArray &data);
