@@ -18,6 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray colors = parts.value(2);
 
     const std::optional<OutputMode> format = detectFileFormat(main);
+    // Open reads no more than the first two fields, and finds the same.
+    const qsizetype end = endOfFields(main, 2);
+    FUZZ_CHECK(detectFileFormat(end < 0 ? main : main.left(end)) == format);
     const QList<QByteArray> fields = readAllFields(main);
     if (fields.size() < 2) {
         FUZZ_CHECK(!format);

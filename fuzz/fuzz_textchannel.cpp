@@ -47,6 +47,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else {
         FUZZ_CHECK(read && *read == bytes);
     }
+    // The first fields alone: the text up to their end holds exactly those fields, and
+    // reading a file's first fields reads that much of it (or up to a limit) and no more.
+    const int count = size < 2 ? 1 : 1 + data[1] % 4;
+    const qsizetype end = endOfFields(bytes, count);
+    if (end >= 0) {
+        FUZZ_CHECK(fields.size() >= count);
+        FUZZ_CHECK(readAllFields(bytes.left(end)) == fields.mid(0, count));
+    } else {
+        FUZZ_CHECK(fields.size() <= count);
+    }
+    const qint64 firstLimit = size < 3 ? 1 : 1 + data[2];
+    const Result<QByteArray> first = readFirstFields(path, count, firstLimit);
+    FUZZ_CHECK(first);
+    FUZZ_CHECK(*first ==
+               bytes.left(end >= 0 ? qMin<qint64>(end, firstLimit) : qMin<qint64>(size, firstLimit)));
     const Result<qint64> length = FileLength(path);
     FUZZ_CHECK(length && *length == bytes.size());
     return 0;

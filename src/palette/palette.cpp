@@ -125,6 +125,10 @@ RedefinedText redefinedPaletteText(const QByteArray &data, const QByteArray &nam
         out.status = RedefineStatus::NameNotFound;
         return out;
     }
+    // A byte-order mark that began the file begins it again, so the first name line
+    // reads back as it was.
+    if (data.startsWith(FieldReader::kByteOrderMark))
+        out.text = FieldReader::kByteOrderMark;
     for (qsizetype k = 0; k < fields.size(); ++k)
         PrintLine(out.text, k == replace ? QByteArray("0x") + digits : fields[k]);
     out.status = RedefineStatus::Done;

@@ -32,7 +32,8 @@ void Form1::open_Click() {
     if (path.isEmpty())
         return; // cancelled
     // A file that cannot be read or holds fewer than two fields is ignored silently.
-    const Result<QByteArray> data = readTextFile(path);
+    // Only its first two fields are read here; the reader then reads what it needs.
+    const Result<QByteArray> data = readFirstFields(path, 2);
     const std::optional<OutputMode> format = data ? detectFileFormat(*data) : std::nullopt;
     if (!format)
         return;

@@ -95,6 +95,68 @@ Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
     return data;
 }
 
+namespace {
+// Scans text for field delimiters, piece by piece; a CR LF split between two pieces
+// still counts once.
+class DelimiterScan {
+public:
+    // Scans data from where the last call stopped; the position just after the
+    // count-th delimiter, or -1 when there are fewer.
+    qsizetype scan(const QByteArray &data, int count) {
+        for (; pos_ < data.size(); ++pos_) {
+            const char c = data.at(pos_);
+            const bool crlf = c == '\n' && afterCr_;
+            afterCr_ = c == '\r';
+            if (crlf || (c != ',' && c != '\n' && c != '\r'))
+                continue;
+            if (++found_ == count)
+                return ++pos_;
+        }
+        return -1;
+    }
+
+private:
+    qsizetype pos_ = 0;
+    int found_ = 0;
+    bool afterCr_ = false;
+};
+} // namespace
+
+qsizetype endOfFields(const QByteArray &data, int count) {
+    return count <= 0 ? 0 : DelimiterScan().scan(data, count);
+}
+
+Result<QByteArray> readFirstFields(const QString &path, int count, qint64 maxBytes) {
+    using R = Result<QByteArray>;
+    if (path.isEmpty())
+        return R::failure(QStringLiteral("empty path"));
+    const QFileInfo info(path);
+    if (!info.exists())
+        return R::failure(QStringLiteral("%1: no such file").arg(path));
+    if (!info.isFile())
+        return R::failure(QStringLiteral("%1: not a file").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QByteArray data;
+    DelimiterScan scan;
+    char piece[4096];
+    while (data.size() < maxBytes) {
+        const qint64 n = file.read(piece, qMin<qint64>(sizeof piece, maxBytes - data.size()));
+        if (n < 0)
+            return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        if (n == 0)
+            break;
+        data.append(piece, n);
+        const qsizetype end = scan.scan(data, count);
+        if (end >= 0) {
+            data.truncate(end);
+            break;
+        }
+    }
+    return data;
+}
+
 bool writeTextFile(const QString &path, const QByteArray &text, QString *error) {
     auto fail = [error](const QString &why) {
         if (error)

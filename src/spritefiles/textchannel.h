@@ -64,6 +64,17 @@ inline void PrintLine(QByteArray &out, const QString &text) {
 // larger than maxBytes.
 Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
 
+// Where the first count fields of the text end: just after the delimiter of the
+// count-th field (a CR LF counts as one delimiter), or -1 when the text holds fewer
+// fields that end in a delimiter.
+qsizetype endOfFields(const QByteArray &data, int count);
+
+// Reads a file from its start up to the end of its first count fields and no further,
+// at most maxBytes of it. Fails like readTextFile when the file is missing, unreadable
+// or not a regular file, but not for its size: the fields are all that is read.
+Result<QByteArray> readFirstFields(const QString &path, int count,
+                                   qint64 maxBytes = kMaxTextFileBytes);
+
 // Writes a whole file or nothing: the text goes to a temporary file beside the target
 // that replaces the target only when everything was written. On failure the target is
 // as it was and error (if given) says why.
