@@ -35,8 +35,7 @@ bool expectedSprite(const QByteArray &style, const QByteArray &colors, ColorSpri
         const QByteArray s = styleRows[r].trimmed();
         const QByteArray c = colorRows[r].trimmed();
         for (int k = 0; k < out.width; ++k) {
-            if (k >= s.size() || s[k] < '0' || s[k] > '7' || k >= c.size() ||
-                digitIndex(c[k]) < 0)
+            if (k >= s.size() || s[k] < '0' || s[k] > '7' || k >= c.size() || digitIndex(c[k]) < 0)
                 return false;
             out.styles.push_back(s[k] - '0');
             out.colors.push_back(digitIndex(c[k]));

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const qint64 firstLimit = size < 3 ? 1 : 1 + data[2];
     const Result<QByteArray> first = readFirstFields(path, count, firstLimit);
     FUZZ_CHECK(first);
-    FUZZ_CHECK(*first ==
-               bytes.left(end >= 0 ? qMin<qint64>(end, firstLimit) : qMin<qint64>(size, firstLimit)));
+    FUZZ_CHECK(*first == bytes.left(end >= 0 ? qMin<qint64>(end, firstLimit)
+                                             : qMin<qint64>(size, firstLimit)));
     const Result<qint64> length = FileLength(path);
     FUZZ_CHECK(length && *length == bytes.size());
     return 0;

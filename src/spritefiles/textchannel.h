@@ -64,9 +64,10 @@ inline void PrintLine(QByteArray &out, const QString &text) {
 // larger than maxBytes.
 Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
 
-// Where the first count fields of the text end: just after the delimiter of the
-// count-th field (a CR LF counts as one delimiter), or -1 when the text holds fewer
-// fields that end in a delimiter.
+// Where the first count fields of the text end: just after the character that ends
+// the count-th field (the comma, the LF, or the CR, also the CR of a CR LF), or -1
+// when fewer fields of the text end in such a character. The text up to there holds
+// exactly those fields.
 qsizetype endOfFields(const QByteArray &data, int count);
 
 // Reads a file from its start up to the end of its first count fields and no further,
