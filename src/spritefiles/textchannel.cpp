@@ -139,6 +139,7 @@ Result<QByteArray> readFirstFields(const QString &path, int count, qint64 maxByt
     if (!file.open(QIODevice::ReadOnly))
         return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
     QByteArray data;
+    data.reserve(qMin(info.size(), maxBytes));
     DelimiterScan scan;
     char piece[4096];
     while (data.size() < maxBytes) {
