@@ -1,6 +1,7 @@
 // The File menu driven through a real main window and the scripted platform.
 #include "shell/form1.h"
 #include "support/fakeplatform.h"
+#include "support/formstate.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -11,6 +12,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace tilemint;
 using namespace tilemint::testing;
@@ -23,89 +26,6 @@ const QString kPaletteError = QStringLiteral(
     "Colors.ini/cColors.ini could not be found.  Please be sure that it exists in the same "
     "directory as Tilemint.  If it does not then please go to the Color Picker where one will "
     "be made.");
-
-QString modeName(OutputMode m) {
-    switch (m) {
-    case OutputMode::C:
-        return QStringLiteral("C");
-    case OutputMode::X86:
-        return QStringLiteral("x86");
-    case OutputMode::Z80:
-        return QStringLiteral("Z80");
-    }
-    return QString();
-}
-
-// Everything a file command may change, as text, so a comparison shows what differs.
-QString describe(const Form1 &f) {
-    QString s = QStringLiteral("sw=%1 sh=%2 V=%3 H=%4 label=%5 color=%6 back=%7 mode=%8 "
-                               "checks=%9%10%11 picker=%12 convert=%13\n")
-                    .arg(f.sw)
-                    .arg(f.sh)
-                    .arg(f.VScroll1->value())
-                    .arg(f.HScroll1->value())
-                    .arg(f.Label3->text())
-                    .arg(f.color, 6, 16, QLatin1Char('0'))
-                    .arg(f.TransparentColor, 6, 16, QLatin1Char('0'))
-                    .arg(modeName(f.outputMode()))
-                    .arg(int(f.C->isChecked()))
-                    .arg(int(f.x86->isChecked()))
-                    .arg(int(f.ti->isChecked()))
-                    .arg(int(f.picker->isEnabled()))
-                    .arg(int(f.convert->isEnabled()));
-    for (int i = 0; i < Grid::kCells; ++i) {
-        const Cell &c = f.Shape1[i];
-        s += QStringLiteral("%1:%2/%3/%4 ")
-                 .arg(i)
-                 .arg(c.fillStyle)
-                 .arg(c.fillColor, 6, 16, QLatin1Char('0'))
-                 .arg(c.borderColor, 6, 16, QLatin1Char('0'));
-    }
-    return s;
-}
-
-void setMode(Form1 &f, OutputMode m) {
-    switch (m) {
-    case OutputMode::C:
-        f.C_Click();
-        break;
-    case OutputMode::X86:
-        f.x86_Click();
-        break;
-    case OutputMode::Z80:
-        f.SelectZ80Mode();
-        break;
-    }
-}
-
-void setSize(Form1 &f, int sw, int sh) {
-    f.HScroll1->setValue(sw);
-    f.VScroll1->setValue(sh);
-}
-
-void paint(Form1 &f, int row, int column, int colorIndex) {
-    f.Shape1.setFillStyle(Grid::index(row, column), kSolid);
-    f.Shape1.setFillColor(Grid::index(row, column), standardColor(colorIndex));
-}
-
-// A colourful 5 x 4 sprite, so a refused file has something to destroy.
-void drawSomething(Form1 &f) {
-    setSize(f, 5, 4);
-    for (int k = 0; k < 12; ++k)
-        paint(f, 1 + k / 5, k % 5, (k + 1) % 15);
-    f.color = standardColor(12);
-}
-
-// The worked example: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
-void drawBall(Form1 &f) {
-    setSize(f, 3, 2);
-    f.ClearGrid();
-    f.MarkActiveArea();
-    paint(f, 1, 0, kLightBlue);
-    paint(f, 1, 2, kBlack);
-    paint(f, 2, 0, 4);
-    paint(f, 2, 1, kLightBlue);
-}
 
 } // namespace
 
@@ -136,6 +56,10 @@ private slots:
     void saveFailureKeepsEarlierFile_data();
     void saveFailureKeepsEarlierFile();
     void saveStopsAtFirstFailingFile();
+    void saveSideFileBlocked_data();
+    void saveSideFileBlocked();
+    void pathsBeyondAscii_data();
+    void pathsBeyondAscii();
     void saveWithoutPalette_data();
     void saveWithoutPalette();
     void emptyPathMessages();
@@ -544,6 +468,8 @@ void TestFileCommands::notebookWithoutEditor() {
 void TestFileCommands::saveFailureKeepsEarlierFile_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("earlier");  // an earlier sprite's files lie at the target
+    QTest::addColumn<bool>("readOnly"); // and the main file is read-only
     QTest::addColumn<QString>("message");
     const int c = int(OutputMode::C);
     const int x = int(OutputMode::X86);
@@ -552,36 +478,57 @@ void TestFileCommands::saveFailureKeepsEarlierFile_data() {
     for (const auto &[m, text] :
          {std::pair{c, kPaletteError}, std::pair{x, kPaletteError}, std::pair{z, kZ80Error}}) {
         const QString mn = modeName(OutputMode(m));
-        QTest::addRow("%s missing folder", qPrintable(mn)) << m << "no/such/folder/a.spr" << text;
-        QTest::addRow("%s a folder", qPrintable(mn)) << m << "folder.spr" << text;
-        QTest::addRow("%s old file kept", qPrintable(mn)) << m << longName << text;
+        QTest::addRow("%s missing folder", qPrintable(mn))
+            << m << "no/such/folder/a.spr" << false << false << text;
+        QTest::addRow("%s a folder", qPrintable(mn)) << m << "folder.spr" << false << false << text;
+        QTest::addRow("%s inside a plain file", qPrintable(mn))
+            << m << "plain.txt/a.spr" << false << false << text;
+        QTest::addRow("%s old file kept", qPrintable(mn)) << m << longName << true << false << text;
+        QTest::addRow("%s read-only file", qPrintable(mn))
+            << m << "locked.spr" << true << true << text;
     }
 }
 
 void TestFileCommands::saveFailureKeepsEarlierFile() {
     QFETCH(int, mode);
     QFETCH(QString, name);
+    QFETCH(bool, earlier);
+    QFETCH(bool, readOnly);
     QFETCH(QString, message);
+    if (readOnly && ::geteuid() == 0)
+        QSKIP("Permission bits do not stop the superuser from writing; the other rows make "
+              "writing fail in ways that hold for every user.");
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.spr")));
+    QVERIFY(writeFile(path(QStringLiteral("plain.txt")), "just text\r\n"));
     const QString target = path(name);
-    const bool oldFile = name.size() == 250;
-    if (oldFile)
-        QVERIFY(writeFile(target, "the earlier sprite\r\n"));
+    // The earlier sprite: a main file and, for the colour modes, its two side files.
+    const QStringList earlierFiles{target, target + "c", target + "d", target + "x", target + "y"};
+    if (earlier) {
+        for (const QString &file : earlierFiles)
+            QVERIFY(writeFile(file, "the earlier sprite\r\n"));
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup));
+    }
     const QStringList before =
         QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
     Form1 &f = *form_;
     setMode(f, OutputMode(mode));
     drawSomething(f);
+    const QString state = describe(f);
     platform_->savePaths.enqueue(target);
     f.save_Click();
 
     QCOMPARE(platform_->messageTexts(), QStringList{message});
     QCOMPARE(platform_->messages.constFirst().icon,
              mode == int(OutputMode::Z80) ? Platform::Icon::Critical : Platform::Icon::Information);
-    if (oldFile)
-        QCOMPARE(readFile(target), QByteArray("the earlier sprite\r\n"));
+    QCOMPARE(describe(f), state);
+    if (earlier) {
+        for (const QString &file : earlierFiles)
+            QCOMPARE(readFile(file), QByteArray("the earlier sprite\r\n"));
+    }
     QVERIFY(QFileInfo(path(QStringLiteral("folder.spr"))).isDir());
+    QCOMPARE(readFile(path(QStringLiteral("plain.txt"))), QByteArray("just text\r\n"));
     // No side file and no temporary file appeared.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              before);
@@ -601,6 +548,134 @@ void TestFileCommands::saveStopsAtFirstFailingFile() {
     QCOMPARE(platform_->messageTexts(), QStringList{kPaletteError});
     QCOMPARE(readFile(target), readFile(QStringLiteral(TILEMINT_TEST_DATA "/ball/x86/ball.spr")));
     QCOMPARE(readFile(target + "y"), QByteArray("old colours\r\n"));
+}
+
+void TestFileCommands::saveSideFileBlocked_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("blocked"); // 0: the style side file, 1: the colour side file
+    for (OutputMode m : {OutputMode::C, OutputMode::X86}) {
+        QTest::addRow("%s, style side file", qPrintable(modeName(m))) << int(m) << 0;
+        QTest::addRow("%s, colour side file", qPrintable(modeName(m))) << int(m) << 1;
+    }
+}
+
+void TestFileCommands::saveSideFileBlocked() {
+    // A folder stands where one side file goes: the files before it in the order main,
+    // style, colour are written whole, that one and those after it stay as they were,
+    // one message is shown and no temporary file is left.
+    QFETCH(int, mode);
+    QFETCH(int, blocked);
+    const QString target = path(QStringLiteral("side.spr"));
+    const bool isC = OutputMode(mode) == OutputMode::C;
+    const QStringList files{target, target + (isC ? "c" : "x"), target + (isC ? "d" : "y")};
+    const QString golden =
+        QStringLiteral(TILEMINT_TEST_DATA "/ball/") + (isC ? "c/ball.spr" : "x86/ball.spr");
+    const QStringList goldens{golden, golden + (isC ? "c" : "x"), golden + (isC ? "d" : "y")};
+    for (int k = 0; k < 3; ++k) {
+        if (k == blocked + 1)
+            QVERIFY(QDir(dir_->path()).mkdir(QFileInfo(files[k]).fileName()));
+        else
+            QVERIFY(writeFile(files[k], "earlier\r\n"));
+    }
+    const QStringList before =
+        QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+    Form1 &f = *form_;
+    setMode(f, OutputMode(mode));
+    drawBall(f);
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+
+    QCOMPARE(platform_->messageTexts(), QStringList{kPaletteError});
+    for (int k = 0; k < 3; ++k) {
+        if (k <= blocked)
+            QCOMPARE(readFile(files[k]), readFile(goldens[k]));
+        else if (k == blocked + 1)
+            QVERIFY(QFileInfo(files[k]).isDir());
+        else
+            QCOMPARE(readFile(files[k]), QByteArray("earlier\r\n"));
+    }
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             before);
+}
+
+void TestFileCommands::pathsBeyondAscii_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("name");
+    // The longest name whose side files and their temporary names still fit the
+    // system's limit of 255 bytes per name: 247 bytes with the suffix.
+    const QString longest = QString(243, QLatin1Char('L')) + QStringLiteral(".spr");
+    const QString longUtf8 = QString(120, QChar(0x00E9)) + QStringLiteral(".spr"); // 244 bytes
+    for (OutputMode m : {OutputMode::C, OutputMode::X86, OutputMode::Z80}) {
+        const QByteArray mn = modeName(m).toLatin1();
+        QTest::addRow("%s spaces", mn.constData()) << int(m) << "my  sprite one .spr";
+        QTest::addRow("%s commas", mn.constData()) << int(m) << "a,b,,c.spr";
+        QTest::addRow("%s non-ASCII letters", mn.constData())
+            << int(m) << QStringLiteral("Größe ĳ ß 精灵 спрайт ☃.spr");
+        QTest::addRow("%s folder with spaces and letters", mn.constData())
+            << int(m) << QStringLiteral("Mes Dessins, Été/ball.spr");
+        QTest::addRow("%s long name", mn.constData()) << int(m) << longest;
+        QTest::addRow("%s long name of two-byte letters", mn.constData()) << int(m) << longUtf8;
+    }
+}
+
+void TestFileCommands::pathsBeyondAscii() {
+    QFETCH(int, mode);
+    QFETCH(QString, name);
+    const QString target = path(name);
+    QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+    Form1 &f = *form_;
+    setMode(f, OutputMode(mode));
+    drawBall(f);
+    // Saved twice: once new, once over the earlier files.
+    for (int k = 0; k < 2; ++k) {
+        platform_->savePaths.enqueue(target);
+        f.save_Click();
+        QCOMPARE(platform_->messageTexts(), QStringList());
+    }
+    const bool z80 = OutputMode(mode) == OutputMode::Z80;
+    const bool isC = OutputMode(mode) == OutputMode::C;
+    const QString golden =
+        QStringLiteral(TILEMINT_TEST_DATA "/ball/") + (isC ? "c/ball.spr" : "x86/ball.spr");
+    if (!z80) {
+        QCOMPARE(readFile(target), readFile(golden));
+        QCOMPARE(readFile(target + (isC ? "c" : "x")), readFile(golden + (isC ? "c" : "x")));
+        QCOMPARE(readFile(target + (isC ? "d" : "y")), readFile(golden + (isC ? "d" : "y")));
+    } else {
+        QCOMPARE(readFile(target),
+                 crlf({";z80 Sprite (Do Not Erase Line)", " .db %101", " .db %110"}));
+    }
+    // Only the sprite's own files lie in its folder.
+    QStringList expected{QFileInfo(target).fileName()};
+    if (!z80)
+        expected << expected.first() + (isC ? "c" : "x") << expected.first() + (isC ? "d" : "y");
+    QStringList listed =
+        QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    listed.removeAll(QStringLiteral("colors.ini"));
+    listed.removeAll(QStringLiteral("cColors.ini"));
+    expected.sort();
+    listed.sort();
+    QCOMPARE(listed, expected);
+
+    // Opened again from a clean window, in another mode.
+    f.color = standardColor(kLightBlue);
+    const QString saved = describe(f);
+    f.new_Click();
+    setMode(f, z80 ? OutputMode::C : OutputMode::Z80);
+    platform_->openPaths.enqueue(target);
+    f.open_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(f.outputMode(), OutputMode(mode));
+    QCOMPARE(f.Label3->text(), QStringLiteral("2 x 3"));
+    if (!z80) {
+        f.color = standardColor(kLightBlue); // the drawing colour is not kept in the files
+        QCOMPARE(describe(f), saved);
+    }
+
+    // And handed to the text editor as it is.
+    platform_->openPaths.enqueue(target);
+    f.opennote_Click();
+    QCOMPARE(platform_->editorPaths, QStringList{target});
 }
 
 void TestFileCommands::saveWithoutPalette_data() {

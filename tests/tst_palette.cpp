@@ -189,6 +189,40 @@ private slots:
         QCOMPARE(readFile(path_), testData(QStringLiteral("palette/odd.ini")));
     }
 
+    // A file that an editor saved with a byte-order mark: the mark is no part of the
+    // first name, and a re-definition writes it back so the names read as before.
+    void redefineKeepsByteOrderMark_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("rewritten");
+        const QByteArray mark("\xEF\xBB\xBF");
+        QTest::newRow("mark before the first name")
+            << mark + "Black\r\n0x00\r\nBlue\r\n0x69\r\n"
+            << QByteArray("Black") << mark + "Black\r\n0x1F\r\nBlue\r\n0x69\r\n";
+        // Found by fuzz_palette: without the mark written back, the second mark became
+        // the start of the file and was dropped, so the name changed.
+        QTest::newRow("fuzz: a name that begins with a mark, after the mark")
+            << mark + mark + "k\r0x0" << mark + "k" << mark + mark + "k\r\n0x1F\r\n";
+    }
+    void redefineKeepsByteOrderMark() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, rewritten);
+        const Result<QList<PalettePair>> before = tilemint::parsePalette(file);
+        QVERIFY2(before.ok(), qPrintable(before.error()));
+        QCOMPARE(before->first().name, name);
+        writeBytes(path_, file);
+        const int lines = int(countFields(file));
+        QCOMPARE(RedefinePaletteValue(path_, QString::fromLatin1(name), QStringLiteral("1F"), lines)
+                     .status,
+                 RedefineStatus::Done);
+        QCOMPARE(readBytes(path_), rewritten);
+        const Result<QList<PalettePair>> after = readPaletteFile(path_);
+        QVERIFY2(after.ok(), qPrintable(after.error()));
+        QCOMPARE(after->first().name, name);
+        QCOMPARE(after->first().value, QByteArray("0x1F"));
+    }
+
     void normaliseHexEntry_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("status");

@@ -21,6 +21,10 @@ private slots:
     void linesOfStartsAgain();
     void linesOfMissingFile();
     void readTextFileLimits();
+    void readTextFileReadsLargeFilesWhole();
+    void endOfFields_data();
+    void endOfFields();
+    void readFirstFieldsStops();
     void fileLength();
     void writeTextFileReplaces();
     void writeTextFileFailureKeepsOldFile_data();
@@ -49,6 +53,15 @@ void TestTextChannel::fields_data() {
         << QByteArray(" db 0x0F, 0x00\r\n") << L{" db 0x0F", " 0x00"};
     QTest::newRow("comma at line end") << QByteArray("a,\r\nb\r\n") << L{"a", "", "b"};
     QTest::newRow("empty line") << QByteArray("a\r\n\r\nb\r\n") << L{"a", "", "b"};
+    QTest::newRow("byte-order mark at the start")
+        << QByteArray("\xEF\xBB\xBF.db\r\nb\r\n") << L{".db", "b"};
+    QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << L{};
+    QTest::newRow("byte-order mark later belongs to its field")
+        << QByteArray("a\r\n\xEF\xBB\xBF\r\n") << L{"a", "\xEF\xBB\xBF"};
+    QTest::newRow("NUL bytes belong to their field")
+        << QByteArray("a\0b\r\n\0\r\n", 8) << L{QByteArray("a\0b", 3), QByteArray(1, '\0')};
+    QTest::newRow("mixed line ends")
+        << QByteArray("a\rb\nc\r\nd\n\re") << L{"a", "b", "c", "d", "", "e"};
 }
 
 void TestTextChannel::fields() {
@@ -131,6 +144,56 @@ void TestTextChannel::readTextFileLimits() {
     QVERIFY(writeFile(path, QByteArray(10, 'x')));
     QCOMPARE(readTextFile(path, 10).value(), QByteArray(10, 'x'));
     QVERIFY(!readTextFile(path, 9).ok());
+}
+
+void TestTextChannel::readTextFileReadsLargeFilesWhole() {
+    // Larger than one piece of reading, smaller than the limit.
+    QByteArray text;
+    for (int i = 0; i < 40000; ++i)
+        text += QByteArray::number(i) + "\r\n";
+    const QString path = dir_.filePath(QStringLiteral("large.txt"));
+    QVERIFY(writeFile(path, text));
+    QCOMPARE(readTextFile(path).value(), text);
+    QCOMPARE(readTextFile(path, text.size()).value(), text);
+    QVERIFY(!readTextFile(path, text.size() - 1).ok());
+}
+
+void TestTextChannel::endOfFields_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("end");
+    // A CR LF ends its field at the CR.
+    QTest::newRow("two lines") << QByteArray("a\r\nb\r\nc\r\n") << 2 << 5;
+    QTest::newRow("comma") << QByteArray(" db 0x0F, 0x00\r\n") << 2 << 15;
+    QTest::newRow("comma then line end") << QByteArray("a,\r\nb") << 2 << 3;
+    QTest::newRow("lone CR ends a field") << QByteArray("a\rb\rc") << 2 << 4;
+    QTest::newRow("LF") << QByteArray("a\nb\nc") << 1 << 2;
+    QTest::newRow("no line end after the second field") << QByteArray("a\r\nb") << 2 << -1;
+    QTest::newRow("one field") << QByteArray("abc") << 1 << -1;
+    QTest::newRow("empty") << QByteArray() << 2 << -1;
+    QTest::newRow("none wanted") << QByteArray("abc") << 0 << 0;
+}
+
+void TestTextChannel::endOfFields() {
+    QFETCH(QByteArray, data);
+    QFETCH(int, count);
+    QFETCH(int, end);
+    QCOMPARE(tilemint::endOfFields(data, count), qsizetype(end));
+}
+
+void TestTextChannel::readFirstFieldsStops() {
+    const QString path = dir_.filePath(QStringLiteral("first.txt"));
+    QByteArray text("/*C Sprite (Do Not Erase Line)*/\r\nunsigned char Csprite[]= {\r\n");
+    const qsizetype end = text.size() - 1; // the LF is not needed
+    text += QByteArray(100000, 'x');
+    QVERIFY(writeFile(path, text));
+    QCOMPARE(readFirstFields(path, 2).value(), text.left(end));
+    QCOMPARE(readFirstFields(path, 2, 10).value(), text.left(10));
+    // A file without line ends is read up to the limit, and no further.
+    QCOMPARE(readFirstFields(path, 3, 5000).value(), text.left(5000));
+    QVERIFY(!readFirstFields(dir_.filePath(QStringLiteral("none.txt")), 2).ok());
+    QVERIFY(!readFirstFields(dir_.path(), 2).ok());
+    QVERIFY(!readFirstFields(QString(), 2).ok());
 }
 
 void TestTextChannel::fileLength() {

@@ -53,14 +53,15 @@ bool isPaletteValue(const QByteArray &line) {
 
 Result<QList<PalettePair>> parsePalette(const QByteArray &data) {
     using R = Result<QList<PalettePair>>;
-    const QList<QByteArray> fields = readAllFields(data);
+    // One field more than the largest palette holds already refuses the file, so
+    // nothing after it is read.
+    const QList<QByteArray> fields = firstFields(data, 2 * kMaxPalettePairs + 1);
     if (fields.isEmpty())
         return R::failure(QStringLiteral("empty palette"));
+    if (fields.size() > 2 * kMaxPalettePairs)
+        return R::failure(QStringLiteral("more than %1 pairs").arg(kMaxPalettePairs));
     if (fields.size() % 2 != 0)
         return R::failure(QStringLiteral("%1 lines: a name without a value").arg(fields.size()));
-    if (fields.size() > 2 * kMaxPalettePairs)
-        return R::failure(
-            QStringLiteral("%1 pairs: more than %2").arg(fields.size() / 2).arg(kMaxPalettePairs));
     QList<PalettePair> pairs;
     for (qsizetype i = 0; i < fields.size(); i += 2) {
         const int nameLine = static_cast<int>(i) + 1;
@@ -124,6 +125,10 @@ RedefinedText redefinedPaletteText(const QByteArray &data, const QByteArray &nam
         out.status = RedefineStatus::NameNotFound;
         return out;
     }
+    // A byte-order mark that began the file begins it again, so the first name line
+    // reads back as it was.
+    if (data.startsWith(FieldReader::kByteOrderMark))
+        out.text = FieldReader::kByteOrderMark;
     for (qsizetype k = 0; k < fields.size(); ++k)
         PrintLine(out.text, k == replace ? QByteArray("0x") + digits : fields[k]);
     out.status = RedefineStatus::Done;

@@ -32,16 +32,13 @@ void Form1::open_Click() {
     if (path.isEmpty())
         return; // cancelled
     // A file that cannot be read or holds fewer than two fields is ignored silently.
-    const Result<QByteArray> data = readTextFile(path);
-    if (!data)
-        return;
-    FieldReader reader(*data);
-    QByteArray first;
-    QByteArray second;
-    if (!reader.ReadField(first) || !reader.ReadField(second))
+    // Only its first two fields are read here; the reader then reads what it needs.
+    const Result<QByteArray> data = readFirstFields(path, 2);
+    const std::optional<OutputMode> format = data ? detectFileFormat(*data) : std::nullopt;
+    if (!format)
         return;
     // The reader switches the mode only once the whole file has been accepted.
-    switch (detectFormat(second)) {
+    switch (*format) {
     case OutputMode::C:
         LoadCSprite(path);
         break;

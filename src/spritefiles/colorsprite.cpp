@@ -16,17 +16,26 @@ QString colorSuffix(OutputMode mode) {
 
 Result<QStringList> paletteValueTable(const QByteArray &paletteFile) {
     using R = Result<QStringList>;
-    const QList<QByteArray> fields = readAllFields(paletteFile);
-    if (fields.size() > 32767)
-        return R::failure(QStringLiteral("more than 32767 fields"));
-    if (fields.size() % 2 != 0)
-        return R::failure(
-            QStringLiteral("%1 fields: the last name has no value").arg(fields.size()));
+    // Read field by field: a file past the counter's limit is refused as soon as the
+    // limit is passed, without keeping its fields.
+    QList<QByteArray> values;
+    FieldReader reader(paletteFile);
+    QByteArray field;
+    qsizetype count = 0;
+    while (reader.ReadField(field)) {
+        if (count == 32767)
+            return R::failure(QStringLiteral("more than 32767 fields"));
+        if (count % 2 == 1)
+            values.append(field);
+        ++count;
+    }
+    if (count % 2 != 0)
+        return R::failure(QStringLiteral("%1 fields: the last name has no value").arg(count));
     // One entry per field, plus one: the entries past the last pair stay empty.
-    QStringList values(fields.size() + 1);
-    for (qsizetype k = 0; 2 * k + 1 < fields.size(); ++k)
-        values[k] = QString::fromLatin1(fields[2 * k + 1]);
-    return values;
+    QStringList table(count + 1);
+    for (qsizetype k = 0; k < values.size(); ++k)
+        table[k] = QString::fromLatin1(values[k]);
+    return table;
 }
 
 int significantDigits(const QString &value) {
@@ -143,17 +152,18 @@ int colorIndexOfDigit(char digit) {
 
 Result<ColorSprite> parseColorSprite(const QByteArray &styleFile, const QByteArray &colorFile) {
     using R = Result<ColorSprite>;
-    const QList<QByteArray> styleRows = readAllFields(styleFile);
+    // At most 21 style rows are looked at (one more than fits already refuses the
+    // file), and no more colour rows than there are style rows.
+    const QList<QByteArray> styleRows = firstFields(styleFile, 21);
     if (styleRows.isEmpty())
         return R::failure(QStringLiteral("style side file: empty"));
     if (styleRows.size() > 20)
-        return R::failure(
-            QStringLiteral("style side file: height %1 is outside 1..20").arg(styleRows.size()));
+        return R::failure(QStringLiteral("style side file: more than 20 rows"));
     const qsizetype width = styleRows[0].trimmed().size();
     if (width < 1 || width > 20)
         return R::failure(
             QStringLiteral("style side file, line 1: width %1 is outside 1..20").arg(width));
-    const QList<QByteArray> colorRows = readAllFields(colorFile);
+    const QList<QByteArray> colorRows = firstFields(colorFile, styleRows.size());
     if (colorRows.size() < styleRows.size())
         return R::failure(QStringLiteral("colour side file: %1 rows, %2 needed")
                               .arg(colorRows.size())

@@ -4,10 +4,16 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace tilemint {
 
 // The output mode a sprite file was written in, from its second field: "[]" marks a C
 // array, ".d" a Z80 row; anything else is taken for an x86 data row.
 OutputMode detectFormat(const QByteArray &secondField);
+
+// The format of a whole file as Open finds it: only its first two fields are read, and
+// the second decides. Nothing when the text holds fewer than two fields.
+std::optional<OutputMode> detectFileFormat(const QByteArray &text);
 
 } // namespace tilemint

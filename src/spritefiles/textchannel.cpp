@@ -39,6 +39,15 @@ QList<QByteArray> readAllFields(const QByteArray &data) {
     return fields;
 }
 
+QList<QByteArray> firstFields(const QByteArray &data, qsizetype limit) {
+    QList<QByteArray> fields;
+    FieldReader reader(data);
+    QByteArray field;
+    while (fields.size() < limit && reader.ReadField(field))
+        fields.append(field);
+    return fields;
+}
+
 qsizetype countFields(const QByteArray &data) {
     qsizetype count = 0;
     FieldReader reader(data);
@@ -67,12 +76,85 @@ Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    // Read at most one byte past the limit, so a huge file costs no more than that.
-    QByteArray data = file.read(maxBytes + 1);
-    if (data.size() > maxBytes)
-        return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
-    if (file.error() != QFileDevice::NoError)
+    // Read in pieces up to one byte past the limit: memory follows the file's real
+    // size (not the limit), and a file that grew since it was measured costs no more
+    // than the limit.
+    QByteArray data;
+    data.reserve(info.size());
+    char piece[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(piece, qMin<qint64>(sizeof piece, maxBytes + 1 - data.size()));
+        if (n < 0)
+            return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        if (n == 0)
+            break;
+        data.append(piece, n);
+        if (data.size() > maxBytes)
+            return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
+    }
+    return data;
+}
+
+namespace {
+// Scans text for field delimiters, piece by piece; a CR LF split between two pieces
+// still counts once.
+class DelimiterScan {
+public:
+    // Scans data from where the last call stopped; the position just after the
+    // count-th delimiter, or -1 when there are fewer.
+    qsizetype scan(const QByteArray &data, int count) {
+        for (; pos_ < data.size(); ++pos_) {
+            const char c = data.at(pos_);
+            const bool crlf = c == '\n' && afterCr_;
+            afterCr_ = c == '\r';
+            if (crlf || (c != ',' && c != '\n' && c != '\r'))
+                continue;
+            if (++found_ == count)
+                return ++pos_;
+        }
+        return -1;
+    }
+
+private:
+    qsizetype pos_ = 0;
+    int found_ = 0;
+    bool afterCr_ = false;
+};
+} // namespace
+
+qsizetype endOfFields(const QByteArray &data, int count) {
+    return count <= 0 ? 0 : DelimiterScan().scan(data, count);
+}
+
+Result<QByteArray> readFirstFields(const QString &path, int count, qint64 maxBytes) {
+    using R = Result<QByteArray>;
+    if (path.isEmpty())
+        return R::failure(QStringLiteral("empty path"));
+    const QFileInfo info(path);
+    if (!info.exists())
+        return R::failure(QStringLiteral("%1: no such file").arg(path));
+    if (!info.isFile())
+        return R::failure(QStringLiteral("%1: not a file").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QByteArray data;
+    data.reserve(qMin(info.size(), maxBytes));
+    DelimiterScan scan;
+    char piece[4096];
+    while (data.size() < maxBytes) {
+        const qint64 n = file.read(piece, qMin<qint64>(sizeof piece, maxBytes - data.size()));
+        if (n < 0)
+            return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        if (n == 0)
+            break;
+        data.append(piece, n);
+        const qsizetype end = scan.scan(data, count);
+        if (end >= 0) {
+            data.truncate(end);
+            break;
+        }
+    }
     return data;
 }
 

@@ -19,10 +19,16 @@ constexpr qint64 kMaxTextFileBytes = 4 * 1024 * 1024;
 // Reads fields from text held in memory. A field ends at a comma or at the end of its
 // line; the delimiter is consumed and spaces inside a field belong to it. Lines may
 // end with CR LF, LF or a lone CR. The last line counts whether or not a line end
-// follows it, so a file of n lines without commas holds exactly n fields.
+// follows it, so a file of n lines without commas holds exactly n fields. A UTF-8
+// byte-order mark at the very start, as some editors put there, is not part of the
+// first field.
 class FieldReader {
 public:
-    explicit FieldReader(QByteArray data) : data_(std::move(data)) {}
+    explicit FieldReader(QByteArray data) : data_(std::move(data)) {
+        if (data_.startsWith(kByteOrderMark))
+            pos_ = 3;
+    }
+    static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
     // True when no field is left.
     bool AtEnd() const { return pos_ >= data_.size(); }
@@ -42,6 +48,9 @@ private:
 // Every field of the text, in order.
 QList<QByteArray> readAllFields(const QByteArray &data);
 
+// The first fields of the text, at most limit of them; nothing after them is read.
+QList<QByteArray> firstFields(const QByteArray &data, qsizetype limit);
+
 // Number of fields of the text, as FieldReader counts them.
 qsizetype countFields(const QByteArray &data);
 
@@ -54,6 +63,18 @@ inline void PrintLine(QByteArray &out, const QString &text) {
 // Reads a whole file; fails when it is missing, unreadable, not a regular file or
 // larger than maxBytes.
 Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
+
+// Where the first count fields of the text end: just after the character that ends
+// the count-th field (the comma, the LF, or the CR, also the CR of a CR LF), or -1
+// when fewer fields of the text end in such a character. The text up to there holds
+// exactly those fields.
+qsizetype endOfFields(const QByteArray &data, int count);
+
+// Reads a file from its start up to the end of its first count fields and no further,
+// at most maxBytes of it. Fails like readTextFile when the file is missing, unreadable
+// or not a regular file, but not for its size: the fields are all that is read.
+Result<QByteArray> readFirstFields(const QString &path, int count,
+                                   qint64 maxBytes = kMaxTextFileBytes);
 
 // Writes a whole file or nothing: the text goes to a temporary file beside the target
 // that replaces the target only when everything was written. On failure the target is

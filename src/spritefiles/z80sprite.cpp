@@ -34,9 +34,9 @@ QByteArray digitsOf(const QByteArray &row) {
 
 Result<Z80Sprite> parseZ80(const QByteArray &data) {
     using R = Result<Z80Sprite>;
-    const QList<QByteArray> fields = readAllFields(data);
-    if (fields.size() > 32767)
-        return R::failure(QStringLiteral("more than 32767 fields"));
+    // The header and at most 20 rows are kept; one field more already makes the file
+    // too high, so nothing after it is looked at.
+    const QList<QByteArray> fields = firstFields(data, 22);
     if (fields.size() < 2)
         return R::failure(QStringLiteral("%1 field(s); a header and at least one row are needed")
                               .arg(fields.size()));
@@ -46,7 +46,7 @@ Result<Z80Sprite> parseZ80(const QByteArray &data) {
     if (width < 1 || width > 20)
         return R::failure(QStringLiteral("line 2: width %1 is outside 1..20").arg(width));
     if (height > 20)
-        return R::failure(QStringLiteral("height %1 is outside 1..20").arg(height));
+        return R::failure(QStringLiteral("more than 20 rows"));
 
     Z80Sprite sprite;
     sprite.width = static_cast<int>(width);

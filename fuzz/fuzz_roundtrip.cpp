@@ -1,0 +1,162 @@
+// Save, then Open: the input chooses a sprite (size 1..20 x 1..20, each cell painted or
+// blank in one of the 16 colours), the output mode and, for C and x86, a palette of
+// 1..16 pairs with values of 1..10 hex digits. The writer writes the files; Open finds
+// the mode again and the reader gives back every cell as it was. Cells whose colour
+// has no palette entry make the save fail before anything is written.
+#include "canvas/grid.h"
+#include "fuzzsupport.h"
+#include "spritefiles/colorsprite.h"
+#include "spritefiles/detectformat.h"
+#include "spritefiles/textchannel.h"
+#include "spritefiles/z80sprite.h"
+
+#include <algorithm>
+
+using namespace tilemint;
+
+namespace {
+
+// The input as a stream of bytes; zeros once it is used up.
+class Bytes {
+public:
+    Bytes(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+    uint8_t next() { return pos_ < size_ ? data_[pos_++] : 0; }
+
+private:
+    const uint8_t *data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+const char kHex[] = "0123456789ABCDEF";
+
+// The main file as the layout gives it, built independently of the writer.
+QByteArray expectedMain(OutputMode mode, const std::vector<std::vector<QString>> &codes,
+                        int ysize) {
+    QByteArray out;
+    const QString directive = ysize < 3 ? " db " : ysize < 5 ? " dw " : ysize < 9 ? " dd " : " dq ";
+    if (mode == OutputMode::C) {
+        out += "/*C Sprite (Do Not Erase Line)*/\r\nunsigned char Csprite[]= {\r\n";
+        for (size_t r = 0; r < codes.size(); ++r) {
+            QStringList row(codes[r].begin(), codes[r].end());
+            out += row.join(QStringLiteral(", ")).toLatin1();
+            out += r + 1 == codes.size() ? "}\r\n" : ", \r\n";
+        }
+    } else {
+        out += ";x86 Sprite (Do Not Erase Line)\r\n";
+        for (const auto &codesOfRow : codes) {
+            QStringList row(codesOfRow.begin(), codesOfRow.end());
+            out += (directive + row.join(QStringLiteral(", "))).toLatin1() + "\r\n";
+        }
+    }
+    return out;
+}
+
+int significant(const QString &value) {
+    int count = int(value.size()) - 2;
+    for (int i = 2; i < value.size() - 1 && value[i] == u'0'; ++i)
+        --count;
+    return std::max(count, 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    Bytes in(data, size);
+    const int sw = 1 + in.next() % 20;
+    const int sh = 1 + in.next() % 20;
+    const OutputMode mode = OutputMode(in.next() % 3);
+    const int pairs = 1 + in.next() % 16;
+
+    Grid grid;
+    grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, standardColor(kWhite));
+    ClearGrid(grid, standardColor(kWhite));
+    MarkActiveArea(grid, sw, sh, standardColor(kWhite));
+    int largestIndex = 0;
+    for (int r = 1; r <= sh; ++r) {
+        for (int c = 0; c < sw; ++c) {
+            const uint8_t b = in.next();
+            const int i = Grid::index(r, c);
+            grid.setFillStyle(i, (b & 0x80) ? kDiagonalCross : kSolid);
+            grid.setFillColor(i, standardColor(b & 0x0F));
+            largestIndex = std::max(largestIndex, b & 0x0F);
+        }
+    }
+    // A few cells outside the sprite painted too: the writers never read them.
+    for (int k = 0; k < 4; ++k) {
+        const int i = in.next() % Grid::kCells;
+        if (i / Grid::kColumns >= sh || i % Grid::kColumns >= sw) {
+            grid.setFillStyle(i, kSolid);
+            grid.setFillColor(i, 0x123456);
+        }
+    }
+
+    if (mode == OutputMode::Z80) {
+        const QByteArray text = writeZ80(grid, sw, sh);
+        FUZZ_CHECK(detectFileFormat(text) == OutputMode::Z80);
+        const Result<Z80Sprite> back = parseZ80(text);
+        FUZZ_CHECK(back && back->width == sw && back->height == sh);
+        for (int r = 1; r <= sh; ++r)
+            for (int c = 0; c < sw; ++c)
+                FUZZ_CHECK(back->isPainted(r - 1, c) ==
+                           (grid[Grid::index(r, c)].fillStyle == kSolid));
+        return 0;
+    }
+
+    // The palette file as the picker writes it, read as the writer reads it.
+    QByteArray palette;
+    QStringList values;
+    for (int k = 0; k < pairs; ++k) {
+        QByteArray value("0x");
+        const int digits = 1 + in.next() % 10;
+        for (int d = 0; d < digits; ++d)
+            value += kHex[in.next() % 16];
+        PrintLine(palette, "Colour " + QByteArray::number(k));
+        PrintLine(palette, value);
+        values << QString::fromLatin1(value);
+    }
+    const Result<QStringList> table = paletteValueTable(palette);
+    FUZZ_CHECK(table && table->size() == 2 * pairs + 1);
+
+    const ColorSpriteText files = writeColorSprite(grid, sw, sh, mode, *table);
+    if (largestIndex > 2 * pairs) {
+        FUZZ_CHECK(!files.ok());
+        return 0;
+    }
+    FUZZ_CHECK(files.ok());
+
+    // The main file carries each cell's palette value in the layout of its mode.
+    std::vector<std::vector<QString>> codes(static_cast<size_t>(sh),
+                                            std::vector<QString>(static_cast<size_t>(sw)));
+    int ysize = 0;
+    for (int r = 1; r <= sh; ++r) {
+        for (int c = 0; c < sw; ++c) {
+            const int index = colorIndexOf(grid[Grid::index(r, c)].fillColor, kBrightWhite);
+            const QString code = index < pairs ? values[index] : QString();
+            codes[size_t(r - 1)][size_t(c)] = code;
+            ysize = std::max(ysize, code.isEmpty() ? 1 : significant(code));
+        }
+    }
+    FUZZ_CHECK(files.cellCodes == codes);
+    FUZZ_CHECK(files.ysize == ysize);
+    FUZZ_CHECK(files.main == expectedMain(mode, codes, ysize));
+
+    // Open finds the mode again and reads the side files back into the same cells.
+    FUZZ_CHECK(detectFileFormat(files.main) == mode);
+    const Result<ColorSprite> back = parseColorSprite(files.style, files.colors);
+    FUZZ_CHECK(back && back->width == sw && back->height == sh);
+    Grid opened;
+    opened.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, standardColor(kWhite));
+    ClearGrid(opened, standardColor(kWhite));
+    MarkActiveArea(opened, sw, sh, standardColor(kWhite));
+    Rgb transparent = standardColor(kWhite);
+    paintColorSprite(opened, *back, transparent);
+    for (int r = 1; r <= sh; ++r) {
+        for (int c = 0; c < sw; ++c) {
+            const int i = Grid::index(r, c);
+            FUZZ_CHECK(opened[i].fillStyle == grid[i].fillStyle);
+            FUZZ_CHECK(opened[i].fillColor == grid[i].fillColor);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,65 @@
+// The Z80 reader on arbitrary bytes. It accepts exactly the files whose first row
+// gives a width and whose number of rows gives a height in 1..20; what it accepts it
+// reads as the rows say, paints inside the sprite only, and writes back unchanged.
+#include "canvas/grid.h"
+#include "fuzzsupport.h"
+#include "spritefiles/textchannel.h"
+#include "spritefiles/z80sprite.h"
+
+using namespace tilemint;
+
+namespace {
+QByteArray digitsOf(const QByteArray &row) {
+    const qsizetype percent = row.indexOf('%');
+    return percent < 0 ? row : row.mid(percent + 1);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    const Result<Z80Sprite> sprite = parseZ80(bytes);
+
+    // What the file says, read the plain way.
+    const QList<QByteArray> fields = readAllFields(bytes);
+    const qsizetype height = fields.size() - 1;
+    const qsizetype width = fields.size() >= 2 ? digitsOf(fields[1].trimmed()).size() : 0;
+    const bool good = fields.size() >= 2 && width >= 1 && width <= 20 && height <= 20;
+    FUZZ_CHECK(bool(sprite) == good);
+    if (!sprite) {
+        FUZZ_CHECK(!sprite.error().isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(sprite->width == width && sprite->height == height);
+    FUZZ_CHECK(sprite->painted.size() == size_t(width * height));
+    for (int r = 0; r < sprite->height; ++r) {
+        const QByteArray digits = digitsOf(fields[r + 1]);
+        for (int c = 0; c < sprite->width; ++c)
+            FUZZ_CHECK(sprite->isPainted(r, c) == (c < digits.size() && digits[c] == '1'));
+    }
+
+    // Painted as Open does it: only the active area changes.
+    Grid grid;
+    grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, standardColor(kWhite));
+    ClearGrid(grid, standardColor(kWhite));
+    MarkActiveArea(grid, sprite->width, sprite->height, standardColor(kWhite));
+    const Grid before = grid;
+    paintZ80(grid, *sprite);
+    for (int r = 1; r <= Grid::kRows; ++r) {
+        for (int c = 0; c < Grid::kColumns; ++c) {
+            const int i = Grid::index(r, c);
+            if (r > sprite->height || c >= sprite->width) {
+                FUZZ_CHECK(grid[i].fillStyle == before[i].fillStyle &&
+                           grid[i].fillColor == before[i].fillColor);
+            } else {
+                FUZZ_CHECK(grid[i].fillStyle ==
+                           (sprite->isPainted(r - 1, c) ? kSolid : kDiagonalCross));
+            }
+        }
+    }
+
+    // Written again and read back: the same cells.
+    const Result<Z80Sprite> again = parseZ80(writeZ80(grid, sprite->width, sprite->height));
+    FUZZ_CHECK(again && again->width == sprite->width && again->height == sprite->height &&
+               again->painted == sprite->painted);
+    return 0;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// Helpers for tests that drive a real main window: everything a command may change as
+// one text, and quick ways to set the mode, the size and cells.
+
+#include "shell/form1.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QScrollBar>
+#include <QString>
+
+namespace tilemint::testing {
+
+inline QString modeName(OutputMode m) {
+    switch (m) {
+    case OutputMode::C:
+        return QStringLiteral("C");
+    case OutputMode::X86:
+        return QStringLiteral("x86");
+    case OutputMode::Z80:
+        return QStringLiteral("Z80");
+    }
+    return QString();
+}
+
+// Everything a file command may change, as text, so a comparison shows what differs.
+inline QString describe(const Form1 &f) {
+    QString s = QStringLiteral("sw=%1 sh=%2 V=%3 H=%4 label=%5 color=%6 back=%7 mode=%8 "
+                               "checks=%9%10%11 picker=%12 convert=%13\n")
+                    .arg(f.sw)
+                    .arg(f.sh)
+                    .arg(f.VScroll1->value())
+                    .arg(f.HScroll1->value())
+                    .arg(f.Label3->text())
+                    .arg(f.color, 6, 16, QLatin1Char('0'))
+                    .arg(f.TransparentColor, 6, 16, QLatin1Char('0'))
+                    .arg(modeName(f.outputMode()))
+                    .arg(int(f.C->isChecked()))
+                    .arg(int(f.x86->isChecked()))
+                    .arg(int(f.ti->isChecked()))
+                    .arg(int(f.picker->isEnabled()))
+                    .arg(int(f.convert->isEnabled()));
+    for (int i = 0; i < Grid::kCells; ++i) {
+        const Cell &c = f.Shape1[i];
+        s += QStringLiteral("%1:%2/%3/%4 ")
+                 .arg(i)
+                 .arg(c.fillStyle)
+                 .arg(c.fillColor, 6, 16, QLatin1Char('0'))
+                 .arg(c.borderColor, 6, 16, QLatin1Char('0'));
+    }
+    return s;
+}
+
+inline void setMode(Form1 &f, OutputMode m) {
+    switch (m) {
+    case OutputMode::C:
+        f.C_Click();
+        break;
+    case OutputMode::X86:
+        f.x86_Click();
+        break;
+    case OutputMode::Z80:
+        f.SelectZ80Mode();
+        break;
+    }
+}
+
+inline void setSize(Form1 &f, int sw, int sh) {
+    f.HScroll1->setValue(sw);
+    f.VScroll1->setValue(sh);
+}
+
+inline void paint(Form1 &f, int row, int column, int colorIndex) {
+    f.Shape1.setFillStyle(Grid::index(row, column), kSolid);
+    f.Shape1.setFillColor(Grid::index(row, column), standardColor(colorIndex));
+}
+
+// A colourful 5 x 4 sprite, so a refused file has something to destroy.
+inline void drawSomething(Form1 &f) {
+    setSize(f, 5, 4);
+    for (int k = 0; k < 12; ++k)
+        paint(f, 1 + k / 5, k % 5, (k + 1) % 15);
+    f.color = standardColor(12);
+}
+
+// The worked example: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
+inline void drawBall(Form1 &f) {
+    setSize(f, 3, 2);
+    f.ClearGrid();
+    f.MarkActiveArea();
+    paint(f, 1, 0, kLightBlue);
+    paint(f, 1, 2, kBlack);
+    paint(f, 2, 0, 4);
+    paint(f, 2, 1, kLightBlue);
+}
+
+} // namespace tilemint::testing
