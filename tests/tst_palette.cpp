@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(RedefinePaletteValue(path_, QString::fromLatin1(name), QStringLiteral("1F"), lines)
                      .status,
                  RedefineStatus::Done);
-        QCOMPARE(readBytes(path_), rewritten);
+        QCOMPARE(readFile(path_), rewritten);
         const Result<QList<PalettePair>> after = readPaletteFile(path_);
         QVERIFY2(after.ok(), qPrintable(after.error()));
         QCOMPARE(after->first().name, name);
