@@ -62,25 +62,36 @@ void PrintLine(QByteArray &out, const QByteArray &text) {
     out.append("\r\n", 2);
 }
 
-Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
-    using R = Result<QByteArray>;
+namespace {
+// Opens a regular file for reading; the error says why it cannot be read.
+QString openForReading(const QString &path, QFile &file) {
     if (path.isEmpty())
-        return R::failure(QStringLiteral("empty path"));
+        return QStringLiteral("empty path");
     const QFileInfo info(path);
     if (!info.exists())
-        return R::failure(QStringLiteral("%1: no such file").arg(path));
+        return QStringLiteral("%1: no such file").arg(path);
     if (!info.isFile())
-        return R::failure(QStringLiteral("%1: not a file").arg(path));
-    if (info.size() > maxBytes)
-        return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
-    QFile file(path);
+        return QStringLiteral("%1: not a file").arg(path);
+    file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly))
-        return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    return QString();
+}
+} // namespace
+
+Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
+    using R = Result<QByteArray>;
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > maxBytes)
+        return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
+    QFile file;
+    if (const QString error = openForReading(path, file); !error.isEmpty())
+        return R::failure(error);
     // Read in pieces up to one byte past the limit: memory follows the file's real
     // size (not the limit), and a file that grew since it was measured costs no more
     // than the limit.
     QByteArray data;
-    data.reserve(info.size());
+    data.reserve(file.size());
     char piece[64 * 1024];
     for (;;) {
         const qint64 n = file.read(piece, qMin<qint64>(sizeof piece, maxBytes + 1 - data.size()));
@@ -128,18 +139,11 @@ qsizetype endOfFields(const QByteArray &data, int count) {
 
 Result<QByteArray> readFirstFields(const QString &path, int count, qint64 maxBytes) {
     using R = Result<QByteArray>;
-    if (path.isEmpty())
-        return R::failure(QStringLiteral("empty path"));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return R::failure(QStringLiteral("%1: no such file").arg(path));
-    if (!info.isFile())
-        return R::failure(QStringLiteral("%1: not a file").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    QFile file;
+    if (const QString error = openForReading(path, file); !error.isEmpty())
+        return R::failure(error);
     QByteArray data;
-    data.reserve(qMin(info.size(), maxBytes));
+    data.reserve(qMin(file.size(), maxBytes));
     DelimiterScan scan;
     char piece[4096];
     while (data.size() < maxBytes) {
