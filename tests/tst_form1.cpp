@@ -2,6 +2,7 @@
 // events on the grid frame.
 #include "shell/form1.h"
 #include "shell/spriteframe.h"
+#include "support/cells.h"
 #include "support/fakeplatform.h"
 
 #include <QAction>
@@ -13,15 +14,13 @@
 #include <QtTest>
 
 using namespace tilemint;
+using namespace tilemint::testing;
 
 namespace {
 const Rgb kGrey = standardColor(kWhite);
 const Rgb kBlue = standardColor(kLightBlue);
 const Rgb kBlackRgb = standardColor(tilemint::kBlack);
 
-QPoint centre(int row, int col) {
-    return QPoint(8 + 17 * col + 8, 8 + 17 * row + 8);
-}
 } // namespace
 
 class TestForm1 : public QObject {
@@ -78,7 +77,7 @@ private slots:
     void sizeChangeBlanksAndRestores() {
         FakePlatform p;
         Form1 f(p);
-        f.Frame1_MouseDown(1, 0, centre(2, 6).x(), centre(2, 6).y());
+        f.Frame1_MouseDown(1, 0, cellCentrePixel(2, 6).x(), cellCentrePixel(2, 6).y());
         QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kSolid));
         f.HScroll1->setValue(5);
         QCOMPARE(f.sw, 5);
@@ -107,7 +106,7 @@ private slots:
         Form1 f(p);
         f.eraser_Click();
         f.C_Click();
-        f.Frame1_MouseDown(1, 0, centre(1, 0).x(), centre(1, 0).y());
+        f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
         f.new_Click();
         QCOMPARE(f.Shape1[0].fillStyle, int(kDiagonalCross));
         QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
@@ -145,7 +144,7 @@ private slots:
         FakePlatform p;
         Form1 f(p);
         f.color = standardColor(12);
-        f.Frame1_MouseDown(1, 0, centre(1, 0).x(), centre(1, 0).y());
+        f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
         f.Shape1.setFillColor(Grid::index(2, 2), standardColor(3)); // a cyan hatch
         p.answers.enqueue(ok ? Platform::Answer::Ok : Platform::Answer::Cancel);
         f.ti->trigger();
@@ -178,7 +177,7 @@ private slots:
     void fromZ80ToC() {
         FakePlatform p;
         Form1 f(p);
-        f.Frame1_MouseDown(1, 0, centre(1, 0).x(), centre(1, 0).y());
+        f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
         f.SelectZ80Mode();
         f.C->trigger();
         QVERIFY(f.C->isChecked());
@@ -240,23 +239,24 @@ private slots:
         Form1 f(p);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, centre(1, 0));
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, centre(1, 0));
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
         QCOMPARE(f.Shape1[0].fillStyle, int(kSolid));
         QCOMPARE(f.Shape1[0].fillColor, kBlue);
         // The shared edge of (2,0) and (2,1) paints both.
-        QTest::mousePress(f.Frame1, Qt::RightButton, {}, QPoint(25, centre(2, 0).y()));
-        QTest::mouseRelease(f.Frame1, Qt::RightButton, {}, QPoint(25, centre(2, 0).y()));
+        QTest::mousePress(f.Frame1, Qt::RightButton, {}, QPoint(25, cellCentrePixel(2, 0).y()));
+        QTest::mouseRelease(f.Frame1, Qt::RightButton, {}, QPoint(25, cellCentrePixel(2, 0).y()));
         QCOMPARE(f.Shape1[Grid::index(2, 0)].fillStyle, int(kSolid));
         QCOMPARE(f.Shape1[Grid::index(2, 1)].fillStyle, int(kSolid));
         // A drag with the left button paints along the row.
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, centre(4, 0));
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(4, 0));
         for (int c = 1; c < 6; ++c) {
-            QMouseEvent move(QEvent::MouseMove, centre(4, c), f.Frame1->mapToGlobal(centre(4, c)),
-                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, cellCentrePixel(4, c),
+                             f.Frame1->mapToGlobal(cellCentrePixel(4, c)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(f.Frame1, &move);
         }
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, centre(4, 5));
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(4, 5));
         for (int c = 0; c < 6; ++c)
             QCOMPARE(f.Shape1[Grid::index(4, c)].fillStyle, int(kSolid));
         QCOMPARE(f.Shape1[Grid::index(4, 6)].fillStyle, int(kDiagonalCross));
@@ -267,10 +267,10 @@ private slots:
     void frameRendersCells() {
         FakePlatform p;
         Form1 f(p);
-        f.Frame1_MouseDown(1, 0, centre(1, 0).x(), centre(1, 0).y());
+        f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
         const QImage img = f.Frame1->grab().toImage();
-        QCOMPARE(QColor(img.pixel(centre(1, 0))), QColor(0, 0, 255)); // painted
-        QCOMPARE(QColor(img.pixel(8, 30)), QColor(0, 0, 255));        // active border
+        QCOMPARE(QColor(img.pixel(cellCentrePixel(1, 0))), QColor(0, 0, 255)); // painted
+        QCOMPARE(QColor(img.pixel(8, 30)), QColor(0, 0, 255));                 // active border
         QCOMPARE(QColor(img.pixel(8 + 17 * 12, 30)), QColor(192, 192, 192));
         // A blank cell shows both white and the hatch colour inside.
         bool white = false, hatch = false;

@@ -2,6 +2,7 @@
 #include "palette/palette.h"
 #include "shell/form1.h"
 #include "shell/form4.h"
+#include "support/cells.h"
 #include "support/fakeplatform.h"
 #include "support/testfiles.h"
 
@@ -33,11 +34,6 @@ const QString kNote = QStringLiteral("NOTE: These pre-defined color values are e
 const QString kCannot = QStringLiteral("Cannot re-define this selection.");
 const QString kNotHex = QStringLiteral("Please enter only valid hexadecimal characters for "
                                        "re-definition.  Or your number is too large.");
-
-// Centre of the cell in row 1..20, column 0..19, in the frame's coordinates.
-QPointF cellCentre(int row, int column) {
-    return QPointF(8 + 17 * column + 8.5, 8 + 17 * row + 8.5);
-}
 
 } // namespace
 

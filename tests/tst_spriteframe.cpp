@@ -1,6 +1,7 @@
 // The grid frame's painting: a clipped paint and a partial repaint give exactly the
 // pixels of a whole repaint.
 #include "shell/spriteframe.h"
+#include "support/cells.h"
 
 #include <QApplication>
 #include <QImage>
@@ -8,15 +9,12 @@
 #include <QtTest>
 
 using namespace tilemint;
+using namespace tilemint::testing;
 
 namespace {
 
 const Rgb kBlank = standardColor(kWhite);
 const Rgb kInk = standardColor(kLightBlue);
-
-QPointF centre(int row, int col) {
-    return QPointF(8 + 17 * col + 8.5, 8 + 17 * row + 8.5);
-}
 
 // A grid with a bit of everything: a 9 x 7 sprite (inactive cells beside active ones),
 // painted cells, a cell of another colour, a hand-edited fill style and a stray active
@@ -28,7 +26,7 @@ Grid mixedGrid() {
     for (int r = 1; r <= 7; ++r)
         for (int c = 0; c < 9; ++c)
             if ((r * 3 + c) % 4 == 0)
-                pressAt(g, centre(r, c).x(), centre(r, c).y(), kInk, kBlank);
+                pressAt(g, cellCentre(r, c).x(), cellCentre(r, c).y(), kInk, kBlank);
     g.setFillColor(Grid::index(2, 2), standardColor(12));
     g.setFillStyle(Grid::index(2, 2), kSolid);
     g.setFillStyle(Grid::index(3, 3), kVerticalLine);
@@ -209,10 +207,10 @@ private slots:
         QImage shown = frameImage(frame);
         switch (change) {
         case 0:
-            pressAt(g, centre(5, 5).x(), centre(5, 5).y(), kInk, kBlank);
+            pressAt(g, cellCentre(5, 5).x(), cellCentre(5, 5).y(), kInk, kBlank);
             break;
         case 1:
-            pressAt(g, 8 + 17 * 4, centre(6, 4).y(), kInk, kBlank);
+            pressAt(g, 8 + 17 * 4, cellCentre(6, 4).y(), kInk, kBlank);
             break;
         case 2:
             pressAt(g, 8 + 17 * 2, 8 + 17 * 3, kInk, kBlank);
