@@ -1,0 +1,77 @@
+#pragma once
+
+// The sprite as a value: its size, its 400 cells, its colours and its output mode. It
+// knows nothing of pixels or widgets; the grid widget lays the cells out and an undo
+// step keeps a whole copy (a few hundred bytes).
+
+#include "canvas/colors.h"
+#include "canvas/grid.h"
+#include "canvas/modes.h"
+
+#include <array>
+
+namespace tilemint {
+
+// One cell: its fill style (kSolid painted, kDiagonalCross blank, 1..6 only from a
+// hand-edited style side file) and its colour index 0..15.
+struct CellState {
+    quint8 style = kDiagonalCross;
+    quint8 color = kWhite;
+
+    bool painted() const { return style != kDiagonalCross; }
+    friend bool operator==(CellState a, CellState b) {
+        return a.style == b.style && a.color == b.color;
+    }
+    friend bool operator!=(CellState a, CellState b) { return !(a == b); }
+};
+
+struct Sprite {
+    static constexpr int kMaxSize = 20;
+    static constexpr int kCells = kMaxSize * kMaxSize;
+
+    int width = 8;  // the active area's columns, 1..20
+    int height = 8; // the active area's rows, 1..20
+    // Row-major, 20 x 20; row 0 is the top row. Cells outside the active area are
+    // always blank in the background colour.
+    std::array<CellState, kCells> cells{};
+    int background = kWhite;    // colour index of blank cells
+    int drawColor = kLightBlue; // colour index the pen paints with
+    OutputMode mode = OutputMode::X86;
+
+    static constexpr int indexOf(int row, int column) { return row * kMaxSize + column; }
+    CellState at(int row, int column) const { return cells[size_t(indexOf(row, column))]; }
+    CellState &at(int row, int column) { return cells[size_t(indexOf(row, column))]; }
+    bool inside(int row, int column) const {
+        return row >= 0 && column >= 0 && row < height && column < width;
+    }
+
+    friend bool operator==(const Sprite &a, const Sprite &b) {
+        return a.width == b.width && a.height == b.height && a.cells == b.cells &&
+               a.background == b.background && a.drawColor == b.drawColor && a.mode == b.mode;
+    }
+    friend bool operator!=(const Sprite &a, const Sprite &b) { return !(a == b); }
+};
+
+// A new sprite as the editor starts: 8 x 8, every cell blank in light grey, drawing in
+// light blue, x86 mode.
+Sprite emptySprite();
+
+// Every cell blank in the background colour; size, colours and mode stay.
+Sprite clearedSprite(Sprite s);
+
+// The active area becomes width x height (each clamped to 1..20); every cell outside it
+// becomes blank in the background colour.
+Sprite resizedSprite(Sprite s, int width, int height);
+
+// Painted cells (fill style 0) become black.
+Sprite reducedToBlack(Sprite s);
+
+// Every blank cell takes colour index c.
+Sprite withBlankCellsFilled(Sprite s, int c);
+
+// Invert over the active area. Monochrome (Z80 mode): blank cells become painted black,
+// every other cell blank in the background colour. Colour: each colour index 0..14
+// becomes its partner; Bright White keeps its colour.
+Sprite invertedSprite(Sprite s);
+
+} // namespace tilemint
