@@ -101,6 +101,9 @@ void TestImages::nearestColor_data() {
     // The weighted distance sees yellow-green as light green; the plain RGB distance
     // would make it olive.
     QTest::newRow("yellow-green") << QRgb(0xFF6EE61D) << 10;
+    // A colour between three entries, where the red and blue weights' sliding with the mean
+    // red decides: fixed weights would make it light yellow or white.
+    QTest::newRow("sliding weights") << QRgb(0xFFB9C441) << 8;
     QTest::newRow("alpha ignored") << QRgb(0x20FF0000) << 12;
 }
 
