@@ -4,6 +4,7 @@
 #include "support/cells.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -173,6 +174,38 @@ private slots:
             for (int x = 0; x < 60; ++x)
                 notWhite += QColor(image.pixel(x, y)) != QColor(Qt::white);
         QVERIFY(notWhite > 20);
+    }
+
+    // Around the cells the frame looks exactly as a plain group box with the same caption
+    // and background, though it paints only what the cells leave visible.
+    void frameMatchesPlainGroupBox() {
+        Grid g = mixedGrid();
+        SpriteFrame frame(g);
+        frame.resize(361, 377);
+        QGroupBox plain(frame.title());
+        plain.setPalette(frame.palette());
+        plain.setAutoFillBackground(true);
+        plain.resize(frame.size());
+        QImage expected(plain.size(), QImage::Format_RGB32);
+        expected.fill(Qt::magenta);
+        plain.render(&expected);
+        const QImage shown = frameImage(frame);
+        const QRect cells = frame.cellArea();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!cells.contains(x, y))
+                    QCOMPARE(QColor(shown.pixel(x, y)), QColor(expected.pixel(x, y)));
+    }
+
+    // The cell area is exactly what the 400 cells cover, border lines included.
+    void cellAreaIsTheCells() {
+        const Grid g = mixedGrid();
+        SpriteFrame frame(g);
+        QRect cells;
+        for (int i = 0; i < Grid::kCells; ++i)
+            cells |= frame.cellRect(i);
+        QCOMPARE(frame.cellArea(), cells);
+        QCOMPARE(frame.property("cellArea").toRect(), cells);
     }
 
     void clipOutsideTheGridPaintsNothing() {

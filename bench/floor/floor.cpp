@@ -4,10 +4,18 @@
 // the pointer enters another cell). The start-up and drag benchmarks compare the
 // editor against it, built by the same compiler in the same run.
 //
-//   tilemint_floor [--repaint=cells|all|none]
+//   tilemint_floor [--repaint=cells|all|none] [--size=WxH]
 //     cells (default)  repaint only the changed cell's rectangle
 //     all              repaint the whole grid after every change
 //     none             handle the events, change the cells, repaint nothing
+//     --size=WxH       the window's outer size (menu bar included), when the editor's
+//                      window is larger than the 380 x 453 block under a menu bar: the
+//                      block stays at the top left of a larger client area, so both
+//                      windows map as many pixels
+//
+// The grid widget is named "Frame1" and has a "cellArea" property (the rectangle the
+// cells cover, in its own coordinates), as the editor's grid has, so the bench scripts
+// find the cells in either window without fixed offsets.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -16,6 +24,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -35,6 +44,8 @@ public:
         pal.setColor(QPalette::Window, Qt::white);
         setPalette(pal);
         setAutoFillBackground(true);
+        setObjectName(QStringLiteral("Frame1"));
+        setProperty("cellArea", QRect(kLeft, kTop, kSide * kCell + 1, kSide * kCell + 1));
         on_.fill(false);
     }
 
@@ -96,20 +107,33 @@ private:
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     Repaint repaint = Repaint::Cells;
+    int width = 0;
+    int height = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repaint=all") == 0)
             repaint = Repaint::All;
         else if (std::strcmp(argv[i], "--repaint=none") == 0)
             repaint = Repaint::None;
+        else if (std::strncmp(argv[i], "--size=", 7) == 0 &&
+                 std::sscanf(argv[i] + 7, "%dx%d", &width, &height) != 2)
+            width = height = 0;
     }
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("floor"));
     QMenu *file = window.menuBar()->addMenu(QStringLiteral("&File"));
     file->addAction(QStringLiteral("E&xit"), &app, &QApplication::quit);
-    auto *grid = new GridWidget(repaint, &window);
     // The same client size as the editor's, so both windows have as many pixels.
-    grid->setFixedSize(380, 453);
-    window.setCentralWidget(grid);
+    if (width > 0 && height > 0) {
+        auto *client = new QWidget(&window);
+        auto *grid = new GridWidget(repaint, client);
+        grid->setFixedSize(380, 453);
+        window.setCentralWidget(client);
+        window.resize(width, height);
+    } else {
+        auto *grid = new GridWidget(repaint, &window);
+        grid->setFixedSize(380, 453);
+        window.setCentralWidget(grid);
+    }
     window.show();
     return app.exec();
 }

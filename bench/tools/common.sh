@@ -4,13 +4,52 @@
 BENCH_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BENCH_TOOLS="$BENCH_ROOT/bench/tools"
 
-# Builds tilemint and the floor (Release) in $BUILD (default build-bench).
+# Builds tilemint, the floor and the probe (Release) in $BUILD (default build-bench).
 bench_build() {
     BUILD=${BUILD:-$BENCH_ROOT/build-bench}
     cmake -S "$BENCH_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILEMINT_TESTS=OFF >/dev/null
-    cmake --build "$BUILD" -j 2 --target tilemint tilemint_floor >/dev/null
+    cmake --build "$BUILD" -j 2 --target tilemint tilemint_floor tilemint_probe >/dev/null
     TILEMINT="$BUILD/src/tilemint"
     FLOOR="$BUILD/bench/floor/tilemint_floor"
+    PROBE_LIB="$BUILD/bench/probe/libtilemint_probe.so"
+}
+
+# Starts a program once with the probe preloaded (bench/probe/probe.cpp) and ends it at
+# its first idle loop with the window shown. Sets PROBE_W PROBE_H (the window's size)
+# and PROBE_GX PROBE_GY (the top-left corner of the grid's cells in the window).
+bench_probe() { # command...
+    local out line
+    out=$(mktemp)
+    LD_PRELOAD=$PROBE_LIB TILEMINT_PROBE=$out TILEMINT_PROBE_EXIT=1 timeout 30 "$@" \
+        </dev/null >/dev/null 2>&1 || true
+    PROBE_W= PROBE_H= PROBE_GX= PROBE_GY=
+    while read -r line; do
+        set -- $line
+        case $1 in
+        window) PROBE_W=$2 PROBE_H=$3 ;;
+        grid) [[ $2 != NA ]] && PROBE_GX=$2 PROBE_GY=$3 ;;
+        esac
+    done <"$out"
+    rm -f "$out"
+    if [[ -z $PROBE_W || -z $PROBE_GX ]]; then
+        echo "bench: could not find the window or the grid of: $*" >&2
+        exit 1
+    fi
+}
+
+# Finds the editor's window size and gives the floor the same one (FLOOR_ARGS), then
+# finds where each program's grid lies (TILEMINT_GRID, FLOOR_GRID: "x y" in the window).
+bench_match_windows() {
+    bench_probe "$TILEMINT"
+    TILEMINT_SIZE="${PROBE_W}x${PROBE_H}"
+    TILEMINT_GRID="$PROBE_GX $PROBE_GY"
+    FLOOR_ARGS=(--size="$TILEMINT_SIZE")
+    bench_probe "$FLOOR" "${FLOOR_ARGS[@]}"
+    FLOOR_GRID="$PROBE_GX $PROBE_GY"
+    if [[ "${PROBE_W}x${PROBE_H}" != "$TILEMINT_SIZE" ]]; then
+        echo "bench: the floor's window is ${PROBE_W}x${PROBE_H}, the editor's $TILEMINT_SIZE" >&2
+        exit 1
+    fi
 }
 
 # Starts Xvfb on the first free display from :77 and exports DISPLAY; bench_xvfb_stop

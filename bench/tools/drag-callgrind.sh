@@ -2,7 +2,8 @@
 # Instructions per drag move, counted by callgrind: deterministic where CPU time on a
 # shared machine is not. Starts each program under valgrind on a private Xvfb, drags
 # MOVES times over the grid (the same path as bench/drag) with collection switched on
-# for the drag only, and prints the instructions per move.
+# for the drag only, and prints the instructions per move. The floor gets the editor's
+# window size, and each grid's place is read from its window (bench_match_windows).
 #
 #   bench/tools/drag-callgrind.sh [MOVES]     default 1200
 #
@@ -12,12 +13,13 @@ set -euo pipefail
 moves=${1:-1200}
 bench_build
 bench_xvfb_start
+bench_match_windows
 
 for p in tilemint floor floor-none; do
     case $p in
-    tilemint) cmd=("$TILEMINT") ;;
-    floor) cmd=("$FLOOR") ;;
-    floor-none) cmd=("$FLOOR" --repaint=none) ;;
+    tilemint) cmd=("$TILEMINT") grid=$TILEMINT_GRID ;;
+    floor) cmd=("$FLOOR" "${FLOOR_ARGS[@]}") grid=$FLOOR_GRID ;;
+    floor-none) cmd=("$FLOOR" "${FLOOR_ARGS[@]}" --repaint=none) grid=$FLOOR_GRID ;;
     esac
     out="$BUILD/callgrind.drag.$p"
     valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out" "${cmd[@]}" \
@@ -26,8 +28,9 @@ for p in tilemint floor floor-none; do
     win=$(xdotool search --sync --onlyvisible --pid "$vg" 2>/dev/null | head -n1)
     sleep 3
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    x0=$((X + 10))
-    y0=$((Y + HEIGHT - 453 + 35))
+    set -- $grid
+    x0=$((X + $1 + 2))
+    y0=$((Y + $2 + 2))
     xdotool mousemove "$x0" "$y0"
     sleep 0.5
     callgrind_control -i on "$vg" >/dev/null 2>&1

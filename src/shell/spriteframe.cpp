@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include <algorithm>
 #include <vector>
@@ -116,10 +118,15 @@ SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setObjectName(QStringLiteral("Frame1"));
 }
 
 QRect SpriteFrame::cellRect(int index) const {
     return rectOf(grid_, index);
+}
+
+QRect SpriteFrame::cellArea() const {
+    return gridRect(grid_);
 }
 
 void SpriteFrame::refreshChangedCells(Grid &grid) {
@@ -208,10 +215,17 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
 
 void SpriteFrame::paintEvent(QPaintEvent *event) {
     // The cells cover their rectangles completely, so the frame and its title need
-    // painting only where the update reaches beyond the cells: a drag repaints just the
-    // cells it changed.
-    if (!gridRect(grid_).contains(event->rect()))
-        QGroupBox::paintEvent(event);
+    // painting only where the update reaches beyond the cells (a drag repaints just the
+    // cells it changed), and only around the cells: the style stretches its frame image
+    // smoothly over the frame's whole inside, most of which the cells paint over.
+    const QRect cells = gridRect(grid_);
+    if (!cells.contains(event->rect())) {
+        QStylePainter frame(this);
+        frame.setClipRegion(event->region() - cells);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        frame.drawComplexControl(QStyle::CC_GroupBox, option);
+    }
     QPainter painter(this);
     for (const QRect &r : event->region()) {
         painter.setClipRect(r);

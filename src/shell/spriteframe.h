@@ -14,6 +14,9 @@ namespace tilemint {
 // cells are not widgets.
 class SpriteFrame : public QGroupBox {
     Q_OBJECT
+    // The area the cells cover, their outer border lines included, in the frame's own
+    // coordinates (measuring tools find the cells through it).
+    Q_PROPERTY(QRect cellArea READ cellArea)
 public:
     // button: bits 1 left, 2 right, 4 middle; shift: bits 1 shift, 2 ctrl, 4 alt.
     using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
@@ -28,6 +31,7 @@ public:
 
     // The rectangle a cell paints, its border lines included.
     QRect cellRect(int index) const;
+    QRect cellArea() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
