@@ -3,6 +3,7 @@
 #include "canvas/grid.h"
 #include "canvas/modes.h"
 #include "canvas/tools.h"
+#include "shell/outputsettingsdialog.h"
 #include "shell/platform.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ public:
     QAction *picker = nullptr;
     QAction *convert = nullptr;
     QAction *z80Invert = nullptr;
+    QAction *outputSettings = nullptr;
     QMenu *tools = nullptr;
     QAction *pen = nullptr;
     QAction *eraser = nullptr;
@@ -129,6 +131,11 @@ public:
     // The folder that holds colors.ini and cColors.ini.
     QString paletteFolder();
     QPointer<Form4> form4;
+
+    // --- Options menu: Output Settings (form1_options.cpp) ----------------------
+    // Opens the dialog; Ok takes its choice over and keeps it for the next run.
+    void outputSettings_Click();
+    OutputChoice outputChoice; // how Save writes the main file
 
     // --- Help menu and Exit (form1_help.cpp) -------------------------------------
     void helpme_Click();

@@ -5,6 +5,7 @@
 #include "shell/form1.h"
 
 #include "palette/palette.h"
+#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/textchannel.h"
@@ -85,9 +86,11 @@ void Form1::ResetZ80RowPrefix() {
 }
 
 void Form1::SaveZ80Sprite(const QString &path) {
-    const QByteArray text = writeZ80(Shape1, sw, sh);
+    const Result<Sprite> sprite = spriteFromGrid(Shape1, sw, sh, OutputMode::Z80, TransparentColor);
+    const QByteArray text =
+        sprite ? writeZ80(*sprite, outputChoice.settingsFor(path)) : QByteArray();
     ResetZ80RowPrefix(); // the row member ends holding the directive alone
-    if (!writeTextFile(path, text))
+    if (!sprite || !writeTextFile(path, text))
         platform_.message(kZ80SaveError, kTitle, Platform::Icon::Critical, false);
 }
 
@@ -141,7 +144,11 @@ void Form1::SaveColorSprite(const QString &path) {
     if (!values)
         return fail();
 
-    const ColorSpriteText files = writeColorSprite(Shape1, sw, sh, mode, *values);
+    const Result<Sprite> sprite = spriteFromGrid(Shape1, sw, sh, mode, TransparentColor);
+    if (!sprite)
+        return fail();
+    const ColorSpriteText files =
+        writeColorSprite(*sprite, *values, outputChoice.settingsFor(path));
     cellCodes = files.cellCodes;
     ysize = files.ysize;
     if (!files.ok())
@@ -152,7 +159,11 @@ void Form1::SaveColorSprite(const QString &path) {
     // Each file is replaced whole or not at all, in the order main, style, colour.
     if (!writeTextFile(path, files.main) || !writeTextFile(path + styleSuffix(mode), files.style) ||
         !writeTextFile(path + colorSuffix(mode), files.colors))
-        fail();
+        return fail();
+    // A value its type cannot hold is saved as asked, and the user is told once.
+    if (!files.notes.isEmpty())
+        platform_.message(files.notes.join(QLatin1Char('\n')), kTitle, Platform::Icon::Information,
+                          false);
 }
 
 void Form1::LoadCSprite(const QString &path) {
