@@ -51,8 +51,8 @@ Sprite z80Sprite(const QStringList &rows) {
     s.mode = OutputMode::Z80;
     for (int r = 0; r < s.height; ++r)
         for (int c = 0; c < s.width; ++c)
-            s.at(r, c) = rows[r][c] == '1' ? CellState{kSolid, kBlack}
-                                           : CellState{kDiagonalCross, kWhite};
+            s.at(r, c) =
+                rows[r][c] == '1' ? CellState{kSolid, kBlack} : CellState{kDiagonalCross, kWhite};
     return s;
 }
 
@@ -90,16 +90,14 @@ void TestOutputSettings::parseFlags_data() {
     QTest::addColumn<QString>("line");
     QTest::newRow("none") << QStringList{} << "";
     QTest::newRow("every flag")
-        << QStringList{"--name",  "ball",           "--c-style", "modern", "--c-stdint",
-                       "--x86-hex", "dollar",       "--label",   "--z80-directive",
-                       "defb",    "--z80-bytes"}
+        << QStringList{"--name", "ball",    "--c-style",       "modern", "--c-stdint", "--x86-hex",
+                       "dollar", "--label", "--z80-directive", "defb",   "--z80-bytes"}
         << "--name ball --c-style modern --c-stdint --x86-hex dollar --label "
            "--z80-directive defb --z80-bytes";
     QTest::newRow("= form") << QStringList{"--x86-hex=h", "--z80-directive=.byte"}
                             << "--x86-hex h --z80-directive .byte";
     QTest::newRow("defaults said aloud")
-        << QStringList{"--c-style", "classic", "--x86-hex", "0x", "--z80-directive", ".db"}
-        << "";
+        << QStringList{"--c-style", "classic", "--x86-hex", "0x", "--z80-directive", ".db"} << "";
 }
 
 void TestOutputSettings::parseFlags() {
@@ -125,8 +123,8 @@ void TestOutputSettings::refusedFlags_data() {
                                << "--c-style: \"ansi\" is none of classic, modern";
     QTest::newRow("bad hex") << QStringList{"--x86-hex", "$"}
                              << "--x86-hex: \"$\" is none of 0x, h, dollar";
-    QTest::newRow("bad directive") << QStringList{"--z80-directive", "dd"}
-                                   << "\"dd\" is none of .db, db, defb, .byte";
+    QTest::newRow("bad directive")
+        << QStringList{"--z80-directive", "dd"} << "\"dd\" is none of .db, db, defb, .byte";
     QTest::newRow("unknown") << QStringList{"--colour"} << "unknown output flag \"--colour\"";
     QTest::newRow("value on a switch") << QStringList{"--label=yes"} << "--label takes no value";
 }
@@ -163,11 +161,16 @@ void TestOutputSettings::identifiers() {
 void TestOutputSettings::fromFileName_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "/home/u/ball.spr" << "ball";
-    QTest::newRow("dashes and dots") << "/tmp/my-ship.v2.spr" << "my_ship";
-    QTest::newRow("digit first") << "/tmp/2ball.spr" << "_2ball";
-    QTest::newRow("keyword") << "/tmp/char.spr" << "_char";
-    QTest::newRow("only extension") << "/tmp/.spr" << "Csprite";
+    QTest::newRow("plain") << "/home/u/ball.spr"
+                           << "ball";
+    QTest::newRow("dashes and dots") << "/tmp/my-ship.v2.spr"
+                                     << "my_ship";
+    QTest::newRow("digit first") << "/tmp/2ball.spr"
+                                 << "_2ball";
+    QTest::newRow("keyword") << "/tmp/char.spr"
+                             << "_char";
+    QTest::newRow("only extension") << "/tmp/.spr"
+                                    << "Csprite";
     QTest::newRow("non-ASCII") << QString::fromUtf8("/tmp/bäll.spr") << "b_ll";
 }
 
@@ -207,29 +210,28 @@ void TestOutputSettings::texts_data() {
     QTest::newRow("C named") << c << "--name ball" << v
                              << crlf({ch, "unsigned char ball[]= {", "0x0F, 0x0F, 0x00, ",
                                       "0x27, 0x0F, 0x0F}"});
-    QTest::newRow("C modern")
-        << c << "--c-style modern --name ball" << v
-        << crlf({ch, "#define ball_WIDTH 3", "#define ball_HEIGHT 2",
-                 "const unsigned char ball[] = {", "    0x0F, 0x0F, 0x00,", "    0x27, 0x0F, 0x0F",
-                 "};"});
+    QTest::newRow("C modern") << c << "--c-style modern --name ball" << v
+                              << crlf({ch, "#define ball_WIDTH 3", "#define ball_HEIGHT 2",
+                                       "const unsigned char ball[] = {", "    0x0F, 0x0F, 0x00,",
+                                       "    0x27, 0x0F, 0x0F", "};"});
     QTest::newRow("C modern short stdint")
         << c << "--c-style modern --c-stdint" << valuesWith(4, "0x1F40")
         << crlf({ch, "#include <stdint.h>", "#define Csprite_WIDTH 3", "#define Csprite_HEIGHT 2",
                  "const uint16_t Csprite[] = {", "    0x0F, 0x0F, 0x00,", "    0x1F40, 0x0F, 0x0F",
                  "};"});
-    QTest::newRow("C modern long") << c << "--c-style modern" << valuesWith(0, "0x12345")
-                                   << crlf({ch, "#define Csprite_WIDTH 3",
-                                            "#define Csprite_HEIGHT 2",
-                                            "const unsigned long Csprite[] = {",
-                                            "    0x0F, 0x0F, 0x12345,", "    0x27, 0x0F, 0x0F",
-                                            "};"});
-    QTest::newRow("x86 h, label")
-        << x << "--x86-hex h --label --name ball" << valuesWith(9, "0xAB")
-        << crlf({xh, "ball:", " db 0ABh, 0Fh, 00h", " db 27h, 0ABh, 0Fh"});
+    QTest::newRow("C modern long")
+        << c << "--c-style modern" << valuesWith(0, "0x12345")
+        << crlf({ch, "#define Csprite_WIDTH 3", "#define Csprite_HEIGHT 2",
+                 "const unsigned long Csprite[] = {", "    0x0F, 0x0F, 0x12345,",
+                 "    0x27, 0x0F, 0x0F", "};"});
+    QTest::newRow("x86 h, label") << x << "--x86-hex h --label --name ball" << valuesWith(9, "0xAB")
+                                  << crlf(
+                                         {xh, "ball:", " db 0ABh, 0Fh, 00h", " db 27h, 0ABh, 0Fh"});
     QTest::newRow("x86 dollar") << x << "--x86-hex dollar" << valuesWith(9, "0xFF")
                                 << crlf({xh, " db $0FF, $0F, $00", " db $27, $0FF, $0F"});
     QTest::newRow("x86 label, default name")
-        << x << "--label" << v << crlf({xh, "Csprite:", " db 0x0F, 0x0F, 0x00", " db 0x27, 0x0F, 0x0F"});
+        << x << "--label" << v
+        << crlf({xh, "Csprite:", " db 0x0F, 0x0F, 0x00", " db 0x27, 0x0F, 0x0F"});
     const QString zh = ";z80 Sprite (Do Not Erase Line)";
     QTest::newRow("Z80 label") << int(OutputMode::Z80) << "--label --name ball" << v
                                << crlf({zh, "; width 3", "ball:", " .db %101", " .db %110"});
@@ -295,7 +297,8 @@ void TestOutputSettings::spansPointAtCells() {
                 want = values[s.at(r, c).color].mid(2) + "h";
             else
                 want = values[s.at(r, c).color];
-            if (mode == int(OutputMode::X86) && settings.x86Hex == HexStyle::H && !want[0].isDigit())
+            if (mode == int(OutputMode::X86) && settings.x86Hex == HexStyle::H &&
+                !want[0].isDigit())
                 want.prepend('0');
             QCOMPARE(text, want);
             if (c > 0) {
@@ -317,7 +320,8 @@ void TestOutputSettings::classicWideValueNote() {
     QVERIFY(classic.notes[0].startsWith("unsigned char cannot hold values above 0xFF, such as "
                                         "0x1F40 (row 1, column 1)"));
     QVERIFY(classic.notes[0].contains("modern C style"));
-    const ColorSpriteText modern = writeColorSprite(ball(OutputMode::C), values, flags("--c-style modern"));
+    const ColorSpriteText modern =
+        writeColorSprite(ball(OutputMode::C), values, flags("--c-style modern"));
     QVERIFY(modern.notes.isEmpty());
     QVERIFY(modern.main.contains("const unsigned short Csprite[] = {"));
     // x86 has its directives for wide values: no note.
@@ -331,13 +335,17 @@ void TestOutputSettings::errorsStopTheText_data() {
     QTest::addColumn<QString>("error");
     const int c = int(OutputMode::C);
     const int x = int(OutputMode::X86);
-    QTest::newRow("modern C, no 0x") << c << "--c-style modern" << "15"
+    QTest::newRow("modern C, no 0x") << c << "--c-style modern"
+                                     << "15"
                                      << "row 1, column 1: the palette value \"15\" is not 0x";
-    QTest::newRow("modern C, empty") << c << "--c-style modern" << ""
+    QTest::newRow("modern C, empty") << c << "--c-style modern"
+                                     << ""
                                      << "row 1, column 1: the palette value \"\"";
-    QTest::newRow("x86 h, bad digit") << x << "--x86-hex h" << "0x1G" << "\"0x1G\" is not 0x";
-    QTest::newRow("x86 dollar, 17 digits") << x << "--x86-hex dollar" << "0x" + QString(17, '1')
-                                           << "1 to 16 hex digits";
+    QTest::newRow("x86 h, bad digit") << x << "--x86-hex h"
+                                      << "0x1G"
+                                      << "\"0x1G\" is not 0x";
+    QTest::newRow("x86 dollar, 17 digits") << x << "--x86-hex dollar"
+                                           << "0x" + QString(17, '1') << "1 to 16 hex digits";
 }
 
 void TestOutputSettings::errorsStopTheText() {
@@ -346,7 +354,8 @@ void TestOutputSettings::errorsStopTheText() {
     QFETCH(QString, value);
     QFETCH(QString, error);
     const QStringList values = valuesWith(kLightBlue, value);
-    const SpriteCode code = buildSpriteCode(ball(OutputMode(mode)), OutputMode(mode), values, ::flags(flags));
+    const SpriteCode code =
+        buildSpriteCode(ball(OutputMode(mode)), OutputMode(mode), values, ::flags(flags));
     QVERIFY(!code.ok());
     QVERIFY2(code.error.contains(error), qPrintable(code.error));
     QVERIFY(code.lines.isEmpty());
@@ -362,9 +371,8 @@ void TestOutputSettings::z80ReadsBack_data() {
     QTest::addColumn<QString>("flags");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    for (const QString f :
-         {"", "--label", "--z80-bytes", "--z80-directive db --label --name ball",
-          "--z80-directive defb", "--z80-directive .byte"})
+    for (const QString f : {"", "--label", "--z80-bytes", "--z80-directive db --label --name ball",
+                            "--z80-directive defb", "--z80-directive .byte"})
         for (int w : {1, 5, 8, 9, 13, 16, 17, 20})
             for (int h : {1, 20})
                 QTest::addRow("%s %dx%d", qPrintable(f), w, h) << f << w << h;
@@ -407,7 +415,8 @@ void TestOutputSettings::z80ReadsHandEdited() {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 10; ++c)
             rows += back->isPainted(r, c) ? '1' : '0';
-    QCOMPARE(rows, QStringLiteral("1100000001" "1111111111"));
+    QCOMPARE(rows, QStringLiteral("1100000001"
+                                  "1111111111"));
     // A width outside 1..20, or no row at all, is refused.
     QVERIFY(!parseZ80(";z80\r\n; width 21\r\n db %1\r\n").ok());
     QVERIFY(!parseZ80(";z80\r\n; width 0\r\n db %1\r\n").ok());

@@ -176,8 +176,7 @@ void TestRealTools::cCompiles() {
     const QString gcc = findTool({"gcc", "cc"});
     if (gcc.isEmpty())
         QSKIP("gcc is not installed");
-    const Result<OutputSettings> settings =
-        parseOutputFlags(flags.split(' ', Qt::SkipEmptyParts));
+    const Result<OutputSettings> settings = parseOutputFlags(flags.split(' ', Qt::SkipEmptyParts));
     QVERIFY2(settings.ok(), qPrintable(settings.error()));
     const Sprite sprite = testSprite(width, OutputMode::C);
     const QStringList v = values(palette);
@@ -262,8 +261,7 @@ void TestRealTools::x86Assembles() {
     const QString nasm = findTool({"nasm"});
     if (nasm.isEmpty())
         QSKIP("nasm is not installed");
-    const Result<OutputSettings> settings =
-        parseOutputFlags(flags.split(' ', Qt::SkipEmptyParts));
+    const Result<OutputSettings> settings = parseOutputFlags(flags.split(' ', Qt::SkipEmptyParts));
     QVERIFY2(settings.ok(), qPrintable(settings.error()));
     const Sprite sprite = testSprite(width, OutputMode::X86);
     const QStringList v = values(palette);
@@ -295,8 +293,8 @@ void TestRealTools::z80Assembles_data() {
                               "--z80-directive .byte --name ball --label"};
     for (const QString &set : sets) {
         const OutputSettings s = parseOutputFlags(set.split(' ', Qt::SkipEmptyParts)).value();
-        const bool dotDirective = s.z80Directive == Z80Directive::DotDb ||
-                                  s.z80Directive == Z80Directive::DotByte;
+        const bool dotDirective =
+            s.z80Directive == Z80Directive::DotDb || s.z80Directive == Z80Directive::DotByte;
         for (int w : kWidths) {
             const bool asTakes = s.z80WholeBytes() || w <= 16;
             const QString label = set.isEmpty() ? QStringLiteral("classic") : set;
@@ -314,8 +312,7 @@ void TestRealTools::z80Assembles() {
     QFETCH(int, width);
     QFETCH(QString, tool);
     QFETCH(bool, accepts);
-    const Result<OutputSettings> settings =
-        parseOutputFlags(flags.split(' ', Qt::SkipEmptyParts));
+    const Result<OutputSettings> settings = parseOutputFlags(flags.split(' ', Qt::SkipEmptyParts));
     QVERIFY2(settings.ok(), qPrintable(settings.error()));
     const Sprite sprite = testSprite(width, OutputMode::Z80);
     const QByteArray text = writeZ80(sprite, *settings);
@@ -328,14 +325,13 @@ void TestRealTools::z80Assembles() {
     Run assembled;
     if (tool == QLatin1String("as")) {
         const QString as = findTool({"z80-unknown-coff-as", "z80-elf-as", "z80-unknown-elf-as"});
-        const QString objcopy = findTool(
-            {"z80-unknown-coff-objcopy", "z80-elf-objcopy", "z80-unknown-elf-objcopy"});
+        const QString objcopy =
+            findTool({"z80-unknown-coff-objcopy", "z80-elf-objcopy", "z80-unknown-elf-objcopy"});
         if (as.isEmpty() || objcopy.isEmpty())
             QSKIP("GNU as for Z80 (binutils-z80) is not installed");
         assembled = run(as, {"-o", "sprite.o", "sprite.s"}, dir.path());
         if (assembled.ok) {
-            const Run copied =
-                run(objcopy, {"-O", "binary", "sprite.o", "sprite.bin"}, dir.path());
+            const Run copied = run(objcopy, {"-O", "binary", "sprite.o", "sprite.bin"}, dir.path());
             QVERIFY2(copied.ok, qPrintable(copied.log));
         }
     } else if (tool == QLatin1String("pasmo")) {
@@ -350,8 +346,8 @@ void TestRealTools::z80Assembles() {
         assembled = run(z80asm, {"-o", "sprite.bin", "sprite.s"}, dir.path());
     }
     if (!accepts) {
-        QVERIFY2(!assembled.ok, qPrintable(QStringLiteral("expected a refusal:\n") +
-                                           QString::fromLatin1(text)));
+        QVERIFY2(!assembled.ok,
+                 qPrintable(QStringLiteral("expected a refusal:\n") + QString::fromLatin1(text)));
         return;
     }
     QVERIFY2(assembled.ok, qPrintable(assembled.log + QString::fromLatin1(text)));
