@@ -41,7 +41,7 @@ void TestOutputDialog::initTestCase() {
 }
 
 void TestOutputDialog::init() {
-    QSettings().clear();
+    QSettings(outputChoiceFile(), QSettings::IniFormat).clear();
 }
 
 void TestOutputDialog::showsAndReturnsTheChoice() {
@@ -122,10 +122,10 @@ void TestOutputDialog::keptBetweenRuns() {
                           .value();
     choice.nameFromFile = true;
     {
-        QSettings store;
+        QSettings store(outputChoiceFile(), QSettings::IniFormat);
         saveOutputChoice(store, choice);
     }
-    QSettings store;
+    QSettings store(outputChoiceFile(), QSettings::IniFormat);
     QCOMPARE(loadOutputChoice(store), choice);
     // A stored value that is no longer valid falls back to its default.
     store.setValue(QStringLiteral("output/name"), QStringLiteral("not valid"));
@@ -170,7 +170,7 @@ void TestOutputDialog::menuItemAndNextSave() {
     QVERIFY(f.outputChoice.nameFromFile);
     QCOMPARE(f.outputChoice.settings.x86Hex, HexStyle::Dollar);
     // Kept for the next run.
-    QSettings store;
+    QSettings store(outputChoiceFile(), QSettings::IniFormat);
     QCOMPARE(loadOutputChoice(store), f.outputChoice);
     QCOMPARE(Form1(platform).outputChoice, f.outputChoice);
 

@@ -22,7 +22,7 @@ Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platfor
     createControls();
     createMenus();
     Form_Load();
-    QSettings store;
+    QSettings store(outputChoiceFile(), QSettings::IniFormat);
     outputChoice = loadOutputChoice(store);
 }
 

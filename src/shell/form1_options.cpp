@@ -64,7 +64,7 @@ void Form1::outputSettings_Click() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         outputChoice = dialog->choice();
-        QSettings store;
+        QSettings store(outputChoiceFile(), QSettings::IniFormat);
         saveOutputChoice(store, outputChoice);
     });
     dialog->open();

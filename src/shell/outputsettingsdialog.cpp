@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace tilemint {
@@ -34,6 +36,12 @@ E pick(const QString &text, std::initializer_list<E> all, QString (*name)(E)) {
     return *all.begin();
 }
 } // namespace
+
+QString outputChoiceFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/tilemint/") + QCoreApplication::applicationName() +
+           QStringLiteral(".conf");
+}
 
 OutputChoice loadOutputChoice(QSettings &store) {
     OutputChoice c;
@@ -76,7 +84,7 @@ OutputSettingsDialog::OutputSettingsDialog(const OutputChoice &choice, QWidget *
     auto *nameBox = new QWidget(this);
     auto *nameLayout = new QVBoxLayout(nameBox);
     nameLayout->setContentsMargins(0, 0, 0, 0);
-    nameDefault = new QRadioButton(QStringLiteral("&Csprite in C, no label in x86 and Z80"));
+    nameDefault = new QRadioButton(QStringLiteral("&Csprite (the classic name)"));
     nameFile = new QRadioButton(QStringLiteral("From the &file name"));
     nameOwn = new QRadioButton(QStringLiteral("&This name:"));
     nameEdit = new QLineEdit(s.name);
@@ -100,12 +108,12 @@ OutputSettingsDialog::OutputSettingsDialog(const OutputChoice &choice, QWidget *
     cStyle->addItem(QStringLiteral("classic: unsigned char NAME[]= { ... }"));
     cStyle->addItem(QStringLiteral("modern: const, a wide enough type, ; and size #defines"));
     cStyle->setCurrentIndex(s.cStyle == CStyle::Modern ? 1 : 0);
-    cStdint = new QCheckBox(QStringLiteral("&<stdint.h> types (uint8_t, uint16_t, uint32_t)"));
+    cStdint = new QCheckBox(QStringLiteral("<stdint.h> &types (uint8_t, uint16_t, uint32_t)"));
     cStdint->setChecked(s.cStdint);
 
     x86Hex = new QComboBox;
-    x86Hex->addItems({QStringLiteral("0x0F (nasm, GNU as, C)"),
-                      QStringLiteral("0Fh (nasm, MASM, TASM)"), QStringLiteral("$0F (nasm)")});
+    x86Hex->addItems({QStringLiteral("0x0F"), QStringLiteral("0Fh (0FFh: a 0 before a letter)"),
+                      QStringLiteral("$0F ($0FF: a 0 before a letter)")});
     x86Hex->setCurrentIndex(int(s.x86Hex));
     label = new QCheckBox(QStringLiteral("A &label line (NAME:) before x86 and Z80 data"));
     label->setChecked(s.label);
@@ -145,6 +153,7 @@ OutputSettingsDialog::OutputSettingsDialog(const OutputChoice &choice, QWidget *
     layout->addWidget(buttons);
 
     connect(group, &QButtonGroup::buttonToggled, this, [this] { update(); });
+    connect(nameOwn, &QRadioButton::clicked, nameEdit, [this] { nameEdit->setFocus(); });
     connect(nameEdit, &QLineEdit::textChanged, this, [this] {
         if (!nameEdit->text().isEmpty())
             nameOwn->setChecked(true);
@@ -160,6 +169,8 @@ OutputSettingsDialog::OutputSettingsDialog(const OutputChoice &choice, QWidget *
 QString OutputSettingsDialog::nameError() const {
     if (!nameOwn->isChecked() || isCIdentifier(nameEdit->text()))
         return {};
+    if (nameEdit->text().isEmpty())
+        return QStringLiteral("Type a name: a letter or _, then letters, digits and _.");
     return QStringLiteral("\"%1\" cannot be a name: use a letter or _, then letters, digits "
                           "and _ (at most 63, no C keyword).")
         .arg(nameEdit->text());

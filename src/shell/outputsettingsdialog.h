@@ -31,6 +31,10 @@ struct OutputChoice {
     }
 };
 
+// Where the choice is kept: ~/.config/tilemint/<program name>.conf, beside the palette
+// files of an installed program.
+QString outputChoiceFile();
+
 // Reads and writes the choice in the "output" group; a stored value that is not valid
 // falls back to its default.
 OutputChoice loadOutputChoice(QSettings &store);
