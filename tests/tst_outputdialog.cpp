@@ -31,6 +31,7 @@ private slots:
     void keptBetweenRuns();
     void menuItemAndNextSave_data();
     void menuItemAndNextSave();
+    void classicWideValueToldOnce();
 };
 
 void TestOutputDialog::initTestCase() {
@@ -183,6 +184,32 @@ void TestOutputDialog::menuItemAndNextSave() {
     QCOMPARE(platform.messageTexts(), QStringList());
     QCOMPARE(readFile(target), text);
     QCOMPARE(platform.unexpected, QStringList());
+}
+
+void TestOutputDialog::classicWideValueToldOnce() {
+    // Two cells of a value wider than a byte: the classic file is written as always, and
+    // the user is told once that unsigned char cannot hold it.
+    QTemporaryDir dir;
+    FakePlatform platform;
+    platform.folder = dir.path();
+    QVERIFY(writeFile(dir.filePath("cColors.ini"),
+                      palette(15, [](int i) { return QString(i == 4 ? "0x1F40" : "0x0F"); })));
+    Form1 f(platform);
+    setMode(f, OutputMode::C);
+    setSize(f, 2, 1);
+    paint(f, 1, 0, 4);
+    paint(f, 1, 1, 4);
+    const QString target = dir.filePath("wide.spr");
+    platform.savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(readFile(target), crlf({"/*C Sprite (Do Not Erase Line)*/",
+                                     "unsigned char Csprite[]= {", "0x1F40, 0x1F40}"}));
+    const QStringList texts = platform.messageTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith("unsigned char cannot hold values above 0xFF, such as 0x1F40 "
+                                 "(row 1, column 1)"),
+             qPrintable(texts[0]));
+    QCOMPARE(platform.messages.constFirst().icon, Platform::Icon::Information);
 }
 
 QTEST_MAIN(TestOutputDialog)
