@@ -113,6 +113,11 @@ void TestOutputDialog::directiveTellsItsAssemblers() {
         QVERIFY(d.z80Bytes->isChecked());
         QCOMPARE(d.flagLine(), "--z80-directive " + d.z80Directive->currentText());
         QVERIFY(d.choice().settings.z80WholeBytes());
+        // Back to ".db", the box is the user's again, as it was left.
+        d.z80Directive->setCurrentIndex(0);
+        QVERIFY(d.z80Bytes->isEnabled());
+        QVERIFY(!d.z80Bytes->isChecked());
+        QCOMPARE(d.flagLine(), QString());
     }
 }
 

@@ -128,6 +128,7 @@ OutputSettingsDialog::OutputSettingsDialog(const OutputChoice &choice, QWidget *
     z80Bytes = new QCheckBox(QStringLiteral("&Whole bytes: rows padded to 8 bits, leftmost "
                                             "pixel in the top bit"));
     z80Bytes->setChecked(s.z80Bytes);
+    ownBytes_ = s.z80Bytes;
 
     flags = new QLineEdit;
     flags->setReadOnly(true);
@@ -161,6 +162,10 @@ OutputSettingsDialog::OutputSettingsDialog(const OutputChoice &choice, QWidget *
     });
     for (QComboBox *box : {cStyle, x86Hex, z80Directive})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { update(); });
+    connect(z80Bytes, &QCheckBox::toggled, this, [this](bool on) {
+        if (z80Bytes->isEnabled())
+            ownBytes_ = on;
+    });
     for (QCheckBox *box : {cStdint, label, z80Bytes})
         connect(box, &QCheckBox::toggled, this, [this] { update(); });
     update();
@@ -196,13 +201,12 @@ QString OutputSettingsDialog::flagLine() const {
 }
 
 void OutputSettingsDialog::update() {
+    // Every directive but ".db" writes whole bytes; under ".db" the box is the user's.
+    const bool dotDb = z80Directive->currentIndex() == int(Z80Directive::DotDb);
+    z80Bytes->setEnabled(dotDb);
+    z80Bytes->setChecked(!dotDb || ownBytes_);
     const OutputChoice c = choice();
     cStdint->setEnabled(c.settings.cStyle == CStyle::Modern);
-    // Every directive but ".db" writes whole bytes.
-    const bool dotDb = c.settings.z80Directive == Z80Directive::DotDb;
-    z80Bytes->setEnabled(dotDb);
-    if (!dotDb)
-        z80Bytes->setChecked(true);
     z80Assemblers->setText(QStringLiteral("Assembles with: ") +
                            z80DirectiveAssemblers(c.settings.z80Directive));
     QString line = outputFlagLine(c.settings);

@@ -68,6 +68,7 @@ public:
 
 private:
     void update();
+    bool ownBytes_ = false; // the whole-bytes box as the user left it under ".db"
 };
 
 } // namespace tilemint
