@@ -32,6 +32,8 @@ private slots:
     void menuItemAndNextSave_data();
     void menuItemAndNextSave();
     void classicWideValueToldOnce();
+    void opensWhatItSaved_data();
+    void opensWhatItSaved();
 };
 
 void TestOutputDialog::initTestCase() {
@@ -215,6 +217,47 @@ void TestOutputDialog::classicWideValueToldOnce() {
                                  "(row 1, column 1)"),
              qPrintable(texts[0]));
     QCOMPARE(platform.messages.constFirst().icon, Platform::Icon::Information);
+}
+
+void TestOutputDialog::opensWhatItSaved_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("flags");
+    QTest::newRow("C modern") << int(OutputMode::C) << "--c-style modern --c-stdint --name ball";
+    QTest::newRow("x86 dollar, label") << int(OutputMode::X86) << "--x86-hex dollar --label";
+    QTest::newRow("Z80 defb, label") << int(OutputMode::Z80) << "--z80-directive defb --label";
+    QTest::newRow("Z80 .db, label") << int(OutputMode::Z80) << "--label";
+}
+
+void TestOutputDialog::opensWhatItSaved() {
+    QFETCH(int, mode);
+    QFETCH(QString, flags);
+    QTemporaryDir dir;
+    FakePlatform platform;
+    platform.folder = dir.path();
+    QVERIFY(writeFile(dir.filePath("colors.ini"), defaultPalette()));
+    QVERIFY(writeFile(dir.filePath("cColors.ini"), defaultPalette()));
+    Form1 f(platform);
+    f.outputChoice.settings = parseOutputFlags(flags.split(' ')).value();
+    setMode(f, OutputMode(mode));
+    setSize(f, 13, 3);
+    paint(f, 1, 0, kBlack);
+    paint(f, 2, 12, kBlack);
+    paint(f, 3, 6, kBlack);
+    const QString saved = describe(f);
+    const QString target = dir.filePath("ship.spr");
+    platform.savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(platform.messageTexts(), QStringList());
+
+    // Opened in a fresh window in another mode: the marker line finds the mode, and the
+    // sprite comes back as saved.
+    Form1 g(platform);
+    setMode(g, OutputMode(mode) == OutputMode::C ? OutputMode::X86 : OutputMode::C);
+    platform.openPaths.enqueue(target);
+    g.open_Click();
+    QCOMPARE(platform.messageTexts(), QStringList());
+    QCOMPARE(describe(g), saved);
+    QCOMPARE(platform.unexpected, QStringList());
 }
 
 QTEST_MAIN(TestOutputDialog)

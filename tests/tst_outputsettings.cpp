@@ -76,6 +76,8 @@ private slots:
     void spansPointAtCells_data();
     void spansPointAtCells();
     void classicWideValueNote();
+    void registerLabelNote_data();
+    void registerLabelNote();
     void errorsStopTheText_data();
     void errorsStopTheText();
     void z80ReadsBack_data();
@@ -326,6 +328,32 @@ void TestOutputSettings::classicWideValueNote() {
     QVERIFY(modern.main.contains("const unsigned short Csprite[] = {"));
     // x86 has its directives for wide values: no note.
     QVERIFY(writeColorSprite(ball(OutputMode::X86), values).notes.isEmpty());
+}
+
+void TestOutputSettings::registerLabelNote_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("flags");
+    QTest::addColumn<bool>("note");
+    const int x = int(OutputMode::X86);
+    const int z = int(OutputMode::Z80);
+    QTest::newRow("Z80 sp") << z << "--label --name sp" << true;
+    QTest::newRow("Z80 HL") << z << "--label --name HL" << true;
+    QTest::newRow("Z80 ball") << z << "--label --name ball" << false;
+    QTest::newRow("Z80 sp, no label") << z << "--name sp" << false;
+    QTest::newRow("x86 ax") << x << "--label --name ax" << true;
+    QTest::newRow("x86 hl") << x << "--label --name hl" << false;
+}
+
+void TestOutputSettings::registerLabelNote() {
+    QFETCH(int, mode);
+    QFETCH(QString, flags);
+    QFETCH(bool, note);
+    const SpriteCode code =
+        buildSpriteCode(ball(OutputMode(mode)), OutputMode(mode), defaultValues(), ::flags(flags));
+    QVERIFY(code.ok());
+    QCOMPARE(code.notes.size(), note ? 1 : 0);
+    if (note)
+        QVERIFY(code.notes[0].contains("is also the name of a register"));
 }
 
 void TestOutputSettings::errorsStopTheText_data() {

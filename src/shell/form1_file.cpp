@@ -8,6 +8,7 @@
 #include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
+#include "spritefiles/spritecode.h"
 #include "spritefiles/textchannel.h"
 #include "spritefiles/z80sprite.h"
 
@@ -87,11 +88,17 @@ void Form1::ResetZ80RowPrefix() {
 
 void Form1::SaveZ80Sprite(const QString &path) {
     const Result<Sprite> sprite = spriteFromGrid(Shape1, sw, sh, OutputMode::Z80, TransparentColor);
-    const QByteArray text =
-        sprite ? writeZ80(*sprite, outputChoice.settingsFor(path)) : QByteArray();
     ResetZ80RowPrefix(); // the row member ends holding the directive alone
-    if (!sprite || !writeTextFile(path, text))
-        platform_.message(kZ80SaveError, kTitle, Platform::Icon::Critical, false);
+    if (!sprite)
+        return void(platform_.message(kZ80SaveError, kTitle, Platform::Icon::Critical, false));
+    // The same text the code view shows, with its notes.
+    const SpriteCode code =
+        buildSpriteCode(*sprite, OutputMode::Z80, {}, outputChoice.settingsFor(path));
+    if (!writeTextFile(path, code.text()))
+        return void(platform_.message(kZ80SaveError, kTitle, Platform::Icon::Critical, false));
+    if (!code.notes.isEmpty())
+        platform_.message(code.notes.join(QLatin1Char('\n')), kTitle, Platform::Icon::Information,
+                          false);
 }
 
 void Form1::LoadZ80Sprite(const QString &path) {

@@ -49,7 +49,27 @@ void put(QString &line, int lineIndex, const QString &text, CellSpan &span) {
     line += text;
 }
 
+// Names the assemblers keep for registers (any case): a label of that name is refused.
+bool isRegisterName(const QString &name, OutputMode mode) {
+    static const QStringList z80 = {"a",  "b",  "c",  "d",   "e",   "h",   "l",
+                                    "i",  "r",  "af", "bc",  "de",  "hl",  "ix",
+                                    "iy", "sp", "pc", "ixh", "ixl", "iyh", "iyl"};
+    static const QStringList x86 = {
+        "al",  "ah",  "ax",  "eax", "rax", "bl",  "bh",  "bx", "ebx", "rbx", "cl", "ch",  "cx",
+        "ecx", "rcx", "dl",  "dh",  "dx",  "edx", "rdx", "si", "esi", "rsi", "di", "edi", "rdi",
+        "bp",  "ebp", "rbp", "sp",  "esp", "rsp", "cs",  "ds", "es",  "fs",  "gs", "ss"};
+    return (mode == OutputMode::Z80 ? z80 : x86).contains(name.toLower());
+}
+
+void noteRegisterLabel(const OutputSettings &settings, OutputMode mode, SpriteCode &code) {
+    if (settings.label && isRegisterName(settings.effectiveName(), mode))
+        code.notes << QStringLiteral("The label \"%1\" is also the name of a register, so the "
+                                     "assembler will refuse it: choose another name.")
+                          .arg(settings.effectiveName());
+}
+
 void buildZ80(const Sprite &s, const OutputSettings &settings, SpriteCode &code) {
+    noteRegisterLabel(settings, OutputMode::Z80, code);
     code.lines << QString::fromLatin1(kZ80Header);
     if (!settings.z80Classic())
         code.lines << z80WidthComment(s.width);
@@ -178,6 +198,7 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
             code.lines << QStringLiteral("};");
     } else {
         code.lines << QStringLiteral(";x86 Sprite (Do Not Erase Line)");
+        noteRegisterLabel(settings, mode, code);
         if (settings.label)
             code.lines << name + QLatin1Char(':');
         const QString prefix = x86RowPrefix(code.ysize);
