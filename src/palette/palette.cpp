@@ -203,9 +203,9 @@ Result<QByteArray> ReadPaletteValue(const QString &path, int colourIndex, int li
     return pairs->at(colourIndex).value;
 }
 
-RedefinedText redefinedPaletteText(const QByteArray &data, const QString &name,
-                                   const QByteArray &digits, int lineCount) {
-    RedefinedText out;
+RedefineResult redefinedPaletteText(const QByteArray &data, const QString &name,
+                                    const QByteArray &digits, int lineCount) {
+    RedefineResult out;
     const Result<QList<PalettePair>> pairs = parsePalette(data);
     if (!pairs) {
         out.error = pairs.error();
@@ -242,7 +242,7 @@ RedefineResult RedefinePaletteValue(const QString &path, const QString &name, co
         result.error = data.error();
         return result;
     }
-    const RedefinedText text = redefinedPaletteText(*data, name, digits.toLatin1(), lineCount);
+    const RedefineResult text = redefinedPaletteText(*data, name, digits.toLatin1(), lineCount);
     if (text.status != RedefineStatus::Done) {
         result.status = text.status;
         result.error = text.error.isEmpty() ? QString() : path + QStringLiteral(", ") + text.error;

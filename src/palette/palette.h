@@ -95,20 +95,16 @@ enum class RedefineStatus {
 
 struct RedefineResult {
     RedefineStatus status = RedefineStatus::Changed;
-    QString error; // why, for Changed and WriteFailed
+    QString error;   // why, for Changed and WriteFailed
+    QByteArray text; // redefinedPaletteText only: the new file, for Done
 };
 
 // Builds the text of a palette file with the value line of the last pair named name
 // replaced by "0x" + digits; every other byte of the file stays as it was. The file must
 // still be a palette of lineCount lines (fields, as the line counter counts them).
 // NameNotFound (with an empty text) when no pair has that name.
-struct RedefinedText {
-    RedefineStatus status = RedefineStatus::Changed;
-    QByteArray text;
-    QString error;
-};
-RedefinedText redefinedPaletteText(const QByteArray &data, const QString &name,
-                                   const QByteArray &digits, int lineCount);
+RedefineResult redefinedPaletteText(const QByteArray &data, const QString &name,
+                                    const QByteArray &digits, int lineCount);
 
 // Re-defines one value of a palette file. The new text is written whole or not at all.
 RedefineResult RedefinePaletteValue(const QString &path, const QString &name, const QString &digits,
