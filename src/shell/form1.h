@@ -128,8 +128,12 @@ public:
     // --- Options menu: the colour picker (form1_options.cpp) --------------------
     void picker_Click();
     void convert_Click();
-    // The folder that holds colors.ini and cColors.ini.
+    // The folder where colors.ini and cColors.ini are written.
     QString paletteFolder();
+    // The palette file of a mode to read: the one in paletteFolder(), or, when the
+    // program keeps its palettes elsewhere and that folder has none, a readable one
+    // beside the program (it is copied into paletteFolder() at its first re-definition).
+    QString palettePath(OutputMode mode);
     QPointer<Form4> form4;
 
     // --- Options menu: Output Settings (form1_options.cpp) ----------------------

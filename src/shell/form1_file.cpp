@@ -12,6 +12,7 @@
 #include "spritefiles/textchannel.h"
 #include "spritefiles/z80sprite.h"
 
+#include <QDir>
 #include <QScrollBar>
 
 namespace tilemint {
@@ -140,26 +141,29 @@ void Form1::ResetX86RowPrefix() {
 
 void Form1::SaveColorSprite(const QString &path) {
     const OutputMode mode = C->isChecked() ? OutputMode::C : OutputMode::X86;
-    auto fail = [this] {
-        platform_.message(kPaletteError, kTitle, Platform::Icon::Information, false);
+    auto fail = [this](const QString &text = kPaletteError) {
+        platform_.message(text, kTitle, Platform::Icon::Information, false);
     };
-    const Result<QByteArray> palette =
-        readTextFile(joinPath(paletteFolder(), paletteFileName(mode)));
-    if (!palette)
+    // A missing or unreadable palette gets the palette message; a palette with a faulty
+    // line, or a colour without a value, gets a message that says which.
+    PaletteState state = PaletteState::Good;
+    const Result<QList<PalettePair>> pairs = readPaletteFile(palettePath(mode), &state);
+    if (!pairs) {
+        if (state == PaletteState::Faulty)
+            return fail(QDir::toNativeSeparators(pairs.error()) +
+                        QStringLiteral("\n\nNothing was saved."));
         return fail();
-    const Result<QStringList> values = paletteValueTable(*palette);
-    if (!values)
-        return fail();
+    }
 
     const Result<Sprite> sprite = spriteFromGrid(Shape1, sw, sh, mode, TransparentColor);
     if (!sprite)
         return fail();
     const ColorSpriteText files =
-        writeColorSprite(*sprite, *values, outputChoice.settingsFor(path));
+        writeColorSprite(*sprite, paletteValueTable(*pairs), outputChoice.settingsFor(path));
     cellCodes = files.cellCodes;
     ysize = files.ysize;
     if (!files.ok())
-        return fail();
+        return fail(files.error);
     if (mode == OutputMode::X86)
         ResetX86RowPrefix();
 
