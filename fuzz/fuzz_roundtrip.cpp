@@ -5,6 +5,8 @@
 // has no palette entry make the save fail before anything is written.
 #include "canvas/grid.h"
 #include "fuzzsupport.h"
+#include "palette/palette.h"
+#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/textchannel.h"
@@ -92,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     if (mode == OutputMode::Z80) {
-        const QByteArray text = writeZ80(grid, sw, sh);
+        const QByteArray text =
+            writeZ80(spriteFromGrid(grid, sw, sh, OutputMode::Z80, standardColor(kWhite)).value());
         FUZZ_CHECK(detectFileFormat(text) == OutputMode::Z80);
         const Result<Z80Sprite> back = parseZ80(text);
         FUZZ_CHECK(back && back->width == sw && back->height == sh);
@@ -108,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QStringList values;
     for (int k = 0; k < pairs; ++k) {
         QByteArray value("0x");
-        const int digits = 1 + in.next() % 10;
+        const int digits = 1 + in.next() % 8;
         for (int d = 0; d < digits; ++d)
             value += kHex[in.next() % 16];
         PrintLine(palette, "Colour " + QByteArray::number(k));
@@ -116,10 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         values << QString::fromLatin1(value);
     }
     const Result<QStringList> table = paletteValueTable(palette);
-    FUZZ_CHECK(table && table->size() == 2 * pairs + 1);
+    FUZZ_CHECK(table && table->size() == pairs);
 
-    const ColorSpriteText files = writeColorSprite(grid, sw, sh, mode, *table);
-    if (largestIndex > 2 * pairs) {
+    const ColorSpriteText files =
+        writeColorSprite(spriteFromGrid(grid, sw, sh, mode, standardColor(kWhite)).value(), *table);
+    if (largestIndex >= pairs) {
         FUZZ_CHECK(!files.ok());
         return 0;
     }

@@ -1,3 +1,5 @@
+#include "palette/palette.h"
+#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "support/testfiles.h"
 
@@ -8,11 +10,16 @@ using namespace tilemint::testing;
 
 namespace {
 
+// The active area of a grid as a sprite in the given mode.
+Sprite asSprite(const Grid &grid, int sw, int sh, OutputMode mode) {
+    return spriteFromGrid(grid, sw, sh, mode, standardColor(kWhite)).value();
+}
+
 QStringList defaultValues() {
     return paletteValueTable(defaultPalette()).value();
 }
 
-// The worked example: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
+// The ball: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
 Grid ballGrid() {
     Grid grid;
     const Rgb white = standardColor(kWhite);
@@ -54,6 +61,7 @@ class TestColorSprite : public QObject {
 private slots:
     void names();
     void paletteTable();
+    void paletteTableRefuses_data();
     void paletteTableRefuses();
     void significantDigitCount_data();
     void significantDigitCount();
@@ -64,6 +72,8 @@ private slots:
     void layouts_data();
     void layouts();
     void shortPalette();
+    void noEmptyValue_data();
+    void noEmptyValue();
     void brightWhite();
     void unknownColourFails();
     void blankCellsWrittenWithTheirColour();
@@ -83,23 +93,43 @@ void TestColorSprite::names() {
 
 void TestColorSprite::paletteTable() {
     const QStringList values = defaultValues();
-    QCOMPARE(values.size(), 31); // entries 0..F with F = 30 fields
+    QCOMPARE(values.size(), 15); // one entry per colour of the palette
     QCOMPARE(values[0], QStringLiteral("0x00"));
     QCOMPARE(values[1], QStringLiteral("0x69"));
     QCOMPARE(values[4], QStringLiteral("0x27"));
     QCOMPARE(values[14], QStringLiteral("0x0F"));
-    for (int k = 15; k <= 30; ++k)
-        QVERIFY(values[k].isEmpty());
     // LF line ends read the same.
     QByteArray lf = defaultPalette();
     lf.replace("\r\n", "\n");
     QCOMPARE(paletteValueTable(lf).value(), values);
-    QCOMPARE(paletteValueTable(QByteArray()).value(), QStringList{QString()});
+    // Blanks around a value are no part of it; "0X" stays as it stands.
+    QCOMPARE(paletteValueTable(QByteArray("Black\r\n0x00 \r\nBlue\r\n 0X69\r\n")).value(),
+             (QStringList{"0x00", "0X69"}));
+}
+
+void TestColorSprite::paletteTableRefuses_data() {
+    QTest::addColumn<QByteArray>("palette");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a name without a value")
+        << QByteArray(defaultPalette() + "Orphan\r\n")
+        << "line 31: the name \"Orphan\" has no value line after it";
+    QTest::newRow("empty") << QByteArray() << "the file holds no colours";
+    QTest::newRow("empty lines only") << QByteArray(32768, '\n') << "the file holds no colours";
+    // C would read 27 as a decimal number; the value must say it is hex.
+    QTest::newRow("no 0x") << QByteArray("Black\r\n0x00\r\nBlue\r\n27\r\n")
+                           << "line 4: the value \"27\" must look like 0x27 (\"0x\" and 1 to 8 "
+                              "hex digits)";
+    QTest::newRow("inner blank") << QByteArray("Black\r\n0x0 0\r\n")
+                                 << "line 2: the value \"0x0 0\" must look like 0x27 (\"0x\" and "
+                                    "1 to 8 hex digits)";
 }
 
 void TestColorSprite::paletteTableRefuses() {
-    QVERIFY(!paletteValueTable(defaultPalette() + "Orphan\r\n").ok());
-    QVERIFY(!paletteValueTable(QByteArray(32768, '\n')).ok());
+    QFETCH(QByteArray, palette);
+    QFETCH(QString, error);
+    const Result<QStringList> table = paletteValueTable(palette);
+    QVERIFY(!table.ok());
+    QCOMPARE(table.error(), error);
 }
 
 void TestColorSprite::significantDigitCount_data() {
@@ -134,7 +164,7 @@ void TestColorSprite::goldenBall() {
     QFETCH(int, mode);
     QFETCH(QString, folder);
     const OutputMode m = OutputMode(mode);
-    const ColorSpriteText out = writeColorSprite(ballGrid(), 3, 2, m, defaultValues());
+    const ColorSpriteText out = writeColorSprite(asSprite(ballGrid(), 3, 2, m), defaultValues());
     QVERIFY2(out.ok(), qPrintable(out.error));
     const QString base = QStringLiteral(TILEMINT_TEST_DATA "/ball/") + folder + "/ball.spr";
     QCOMPARE(out.main, readFile(base));
@@ -173,14 +203,15 @@ void TestColorSprite::x86Directive() {
     // One Red cell (index 4) among Black ones gives every row the directive.
     Grid grid = filled(2, 2, standardColor(kBlack));
     grid.setFillColor(Grid::index(2, 1), standardColor(4));
-    const ColorSpriteText out = writeColorSprite(grid, 2, 2, OutputMode::X86, valuesWith(4, value));
+    const ColorSpriteText out =
+        writeColorSprite(asSprite(grid, 2, 2, OutputMode::X86), valuesWith(4, value));
     QVERIFY(out.ok());
     QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", directive + "0x00, 0x00",
                              directive + "0x00, " + value}));
     QCOMPARE(out.xsize, directive);
     // A colour that no cell uses has no influence.
-    const ColorSpriteText unused = writeColorSprite(filled(2, 2, standardColor(kBlack)), 2, 2,
-                                                    OutputMode::X86, valuesWith(4, value));
+    const ColorSpriteText unused = writeColorSprite(
+        asSprite(filled(2, 2, standardColor(kBlack)), 2, 2, OutputMode::X86), valuesWith(4, value));
     QCOMPARE(unused.xsize, QStringLiteral(" db "));
 }
 
@@ -206,8 +237,8 @@ void TestColorSprite::layouts() {
     QFETCH(int, sw);
     QFETCH(int, sh);
     QFETCH(QByteArray, main);
-    const ColorSpriteText out = writeColorSprite(filled(sw, sh, standardColor(4)), sw, sh,
-                                                 OutputMode(mode), defaultValues());
+    const ColorSpriteText out = writeColorSprite(
+        asSprite(filled(sw, sh, standardColor(4)), sw, sh, OutputMode(mode)), defaultValues());
     QVERIFY(out.ok());
     QCOMPARE(out.main, main);
     QCOMPARE(out.style, crlf(QStringList(sh, QString(sw, '0'))));
@@ -215,25 +246,53 @@ void TestColorSprite::layouts() {
 }
 
 void TestColorSprite::shortPalette() {
-    // 7 pairs: index 7..14 have an entry, an empty one, and two separators meet.
+    // 7 pairs: index 7..14 have no value; a save that needs one writes nothing.
     const QStringList seven = paletteValueTable(palette(7, [](int i) {
                                   return QStringLiteral("0x%1").arg(i + 1);
                               })).value();
-    QCOMPARE(seven.size(), 15);
+    QCOMPARE(seven.size(), 7);
     Grid grid = filled(3, 1, standardColor(1));
-    grid.setFillColor(Grid::index(1, 1), standardColor(14));
-    ColorSpriteText out = writeColorSprite(grid, 3, 1, OutputMode::X86, seven);
+    ColorSpriteText out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::X86), seven);
     QVERIFY2(out.ok(), qPrintable(out.error));
-    QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x2, , 0x2"}));
-    QCOMPARE(out.colors, crlf({"1E1"}));
-
-    // 6 pairs: index 13 and 14 lie past the table.
-    const QStringList six =
-        paletteValueTable(palette(6, [](int) { return QStringLiteral("0x01"); })).value();
-    out = writeColorSprite(grid, 3, 1, OutputMode::C, six);
+    QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x2, 0x2, 0x2"}));
+    grid.setFillColor(Grid::index(1, 1), standardColor(14));
+    out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::X86), seven);
     QVERIFY(!out.ok());
-    grid.setFillColor(Grid::index(1, 1), standardColor(12));
-    QVERIFY(writeColorSprite(grid, 3, 1, OutputMode::C, six).ok());
+    QCOMPARE(out.error, QStringLiteral("Light Yellow (colour 14, row 1, column 2) has no value in "
+                                       "the palette, so nothing was saved."));
+}
+
+void TestColorSprite::noEmptyValue_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("error");
+    // A C sprite read back with colour digit F holds Bright White; the default palette
+    // has no value for it.
+    QTest::newRow("C, Bright White past the palette")
+        << int(OutputMode::C) << int(kBrightWhite)
+        << "Bright White (colour 15, row 1, column 2) has no value in the palette, so nothing "
+           "was saved.";
+    QTest::newRow("x86, Bright White past the palette")
+        << int(OutputMode::X86) << int(kBrightWhite)
+        << "Bright White (colour 15, row 1, column 2) has no value in the palette, so nothing "
+           "was saved.";
+    QTest::newRow("an empty entry") << int(OutputMode::C) << 4
+                                    << "Red (colour 4, row 1, column 2) has no value in the "
+                                       "palette, so nothing was saved.";
+}
+
+void TestColorSprite::noEmptyValue() {
+    QFETCH(int, mode);
+    QFETCH(int, index);
+    QFETCH(QString, error);
+    QStringList values = defaultValues();
+    if (index < values.size())
+        values[index].clear();
+    Grid grid = filled(3, 1, standardColor(0));
+    grid.setFillColor(Grid::index(1, 1), standardColor(index));
+    const ColorSpriteText out = writeColorSprite(asSprite(grid, 3, 1, OutputMode(mode)), values);
+    QVERIFY(!out.ok());
+    QCOMPARE(out.error, error);
 }
 
 void TestColorSprite::brightWhite() {
@@ -245,7 +304,7 @@ void TestColorSprite::brightWhite() {
     QCOMPARE(sixteen[15], QStringLiteral("0x0F"));
     Grid grid = filled(2, 1, standardColor(kBrightWhite));
     grid.setFillColor(Grid::index(1, 0), standardColor(14));
-    const ColorSpriteText out = writeColorSprite(grid, 2, 1, OutputMode::C, sixteen);
+    const ColorSpriteText out = writeColorSprite(asSprite(grid, 2, 1, OutputMode::C), sixteen);
     QVERIFY2(out.ok(), qPrintable(out.error));
     QCOMPARE(out.main, crlf({"/*C Sprite (Do Not Erase Line)*/", "unsigned char Csprite[]= {",
                              "0x0E, 0x0F}"}));
@@ -256,20 +315,22 @@ void TestColorSprite::brightWhite() {
 }
 
 void TestColorSprite::unknownColourFails() {
+    // A colour outside the standard table has no colour index: the grid cannot become a
+    // sprite, so nothing is written, and the message names the cell.
     Grid grid = filled(2, 2, standardColor(kBlack));
     grid.setFillColor(Grid::index(2, 1), 0x123456);
-    const ColorSpriteText out = writeColorSprite(grid, 2, 2, OutputMode::X86, defaultValues());
-    QVERIFY(!out.ok());
-    QVERIFY(out.error.contains(QStringLiteral("row 2, column 2")));
-    // The cells before the failing one were reached.
-    QCOMPARE(out.cellCodes[0][0], QStringLiteral("0x00"));
+    const Result<Sprite> sprite =
+        spriteFromGrid(grid, 2, 2, OutputMode::X86, standardColor(kWhite));
+    QVERIFY(!sprite.ok());
+    QVERIFY(sprite.error().contains(QStringLiteral("row 2, column 2")));
 }
 
 void TestColorSprite::blankCellsWrittenWithTheirColour() {
     Grid grid;
     ClearGrid(grid, standardColor(kWhite));
     grid.setFillColor(Grid::index(1, 1), standardColor(4)); // blank, Red hatch
-    const ColorSpriteText out = writeColorSprite(grid, 2, 1, OutputMode::C, defaultValues());
+    const ColorSpriteText out =
+        writeColorSprite(asSprite(grid, 2, 1, OutputMode::C), defaultValues());
     QVERIFY(out.ok());
     QCOMPARE(out.style, crlf({"77"}));
     QCOMPARE(out.colors, crlf({"74"}));
@@ -366,7 +427,7 @@ void TestColorSprite::roundTrip() {
                     grid.setFillColor(Grid::index(r, c), standardColor(k % 15));
                 }
             const ColorSpriteText out =
-                writeColorSprite(grid, sw, sh, OutputMode(mode), defaultValues());
+                writeColorSprite(asSprite(grid, sw, sh, OutputMode(mode)), defaultValues());
             QVERIFY2(out.ok(), qPrintable(out.error));
             const Result<ColorSprite> back = parseColorSprite(out.style, out.colors);
             QVERIFY2(back.ok(), qPrintable(back.error()));

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSettings>
 
 namespace tilemint {
 
@@ -21,6 +22,8 @@ Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platfor
     createControls();
     createMenus();
     Form_Load();
+    QSettings store(outputChoiceFile(), QSettings::IniFormat);
+    outputChoice = loadOutputChoice(store);
 }
 
 Form1::~Form1() = default;
@@ -82,6 +85,9 @@ void Form1::createMenus() {
     picker = item(ops, QStringLiteral("ForeColor &Picker"), &Form1::picker_Click);
     convert = item(ops, QStringLiteral("&Background Color"), &Form1::convert_Click);
     z80Invert = item(ops, QStringLiteral("&Invert"), &Form1::z80Invert_Click);
+    ops->addSeparator();
+    outputSettings =
+        item(ops, QStringLiteral("&Output Settings\u2026"), &Form1::outputSettings_Click);
 
     tools = bar->addMenu(QStringLiteral("&Tools"));
     pen = item(tools, QStringLiteral("&Pen"), &Form1::pen_Click, true);

@@ -3,6 +3,7 @@
 #include "canvas/grid.h"
 #include "canvas/modes.h"
 #include "canvas/tools.h"
+#include "shell/outputsettingsdialog.h"
 #include "shell/platform.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,7 @@ public:
     QAction *picker = nullptr;
     QAction *convert = nullptr;
     QAction *z80Invert = nullptr;
+    QAction *outputSettings = nullptr;
     QMenu *tools = nullptr;
     QAction *pen = nullptr;
     QAction *eraser = nullptr;
@@ -126,9 +128,18 @@ public:
     // --- Options menu: the colour picker (form1_options.cpp) --------------------
     void picker_Click();
     void convert_Click();
-    // The folder that holds colors.ini and cColors.ini.
+    // The folder where colors.ini and cColors.ini are written.
     QString paletteFolder();
+    // The palette file of a mode to read: the one in paletteFolder(), or, when the
+    // program keeps its palettes elsewhere and that folder has none, a readable one
+    // beside the program (it is copied into paletteFolder() at its first re-definition).
+    QString palettePath(OutputMode mode);
     QPointer<Form4> form4;
+
+    // --- Options menu: Output Settings (form1_options.cpp) ----------------------
+    // Opens the dialog; Ok takes its choice over and keeps it for the next run.
+    void outputSettings_Click();
+    OutputChoice outputChoice; // how Save writes the main file
 
     // --- Help menu and Exit (form1_help.cpp) -------------------------------------
     void helpme_Click();

@@ -5,11 +5,14 @@
 #include "shell/form1.h"
 
 #include "palette/palette.h"
+#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
+#include "spritefiles/spritecode.h"
 #include "spritefiles/textchannel.h"
 #include "spritefiles/z80sprite.h"
 
+#include <QDir>
 #include <QScrollBar>
 
 namespace tilemint {
@@ -85,10 +88,18 @@ void Form1::ResetZ80RowPrefix() {
 }
 
 void Form1::SaveZ80Sprite(const QString &path) {
-    const QByteArray text = writeZ80(Shape1, sw, sh);
+    const Result<Sprite> sprite = spriteFromGrid(Shape1, sw, sh, OutputMode::Z80, TransparentColor);
     ResetZ80RowPrefix(); // the row member ends holding the directive alone
-    if (!writeTextFile(path, text))
-        platform_.message(kZ80SaveError, kTitle, Platform::Icon::Critical, false);
+    if (!sprite)
+        return void(platform_.message(kZ80SaveError, kTitle, Platform::Icon::Critical, false));
+    // The same text the code view shows, with its notes.
+    const SpriteCode code =
+        buildSpriteCode(*sprite, OutputMode::Z80, {}, outputChoice.settingsFor(path));
+    if (!writeTextFile(path, code.text()))
+        return void(platform_.message(kZ80SaveError, kTitle, Platform::Icon::Critical, false));
+    if (!code.notes.isEmpty())
+        platform_.message(code.notes.join(QLatin1Char('\n')), kTitle, Platform::Icon::Information,
+                          false);
 }
 
 void Form1::LoadZ80Sprite(const QString &path) {
@@ -130,29 +141,40 @@ void Form1::ResetX86RowPrefix() {
 
 void Form1::SaveColorSprite(const QString &path) {
     const OutputMode mode = C->isChecked() ? OutputMode::C : OutputMode::X86;
-    auto fail = [this] {
-        platform_.message(kPaletteError, kTitle, Platform::Icon::Information, false);
+    auto fail = [this](const QString &text = kPaletteError) {
+        platform_.message(text, kTitle, Platform::Icon::Information, false);
     };
-    const Result<QByteArray> palette =
-        readTextFile(joinPath(paletteFolder(), paletteFileName(mode)));
-    if (!palette)
+    // A missing or unreadable palette gets the palette message; a palette with a faulty
+    // line, or a colour without a value, gets a message that says which.
+    PaletteState state = PaletteState::Good;
+    const Result<QList<PalettePair>> pairs = readPaletteFile(palettePath(mode), &state);
+    if (!pairs) {
+        if (state == PaletteState::Faulty)
+            return fail(QDir::toNativeSeparators(pairs.error()) +
+                        QStringLiteral("\n\nNothing was saved."));
         return fail();
-    const Result<QStringList> values = paletteValueTable(*palette);
-    if (!values)
-        return fail();
+    }
 
-    const ColorSpriteText files = writeColorSprite(Shape1, sw, sh, mode, *values);
+    const Result<Sprite> sprite = spriteFromGrid(Shape1, sw, sh, mode, TransparentColor);
+    if (!sprite)
+        return fail();
+    const ColorSpriteText files =
+        writeColorSprite(*sprite, paletteValueTable(*pairs), outputChoice.settingsFor(path));
     cellCodes = files.cellCodes;
     ysize = files.ysize;
     if (!files.ok())
-        return fail();
+        return fail(files.error);
     if (mode == OutputMode::X86)
         ResetX86RowPrefix();
 
     // Each file is replaced whole or not at all, in the order main, style, colour.
     if (!writeTextFile(path, files.main) || !writeTextFile(path + styleSuffix(mode), files.style) ||
         !writeTextFile(path + colorSuffix(mode), files.colors))
-        fail();
+        return fail();
+    // A value its type cannot hold is saved as asked, and the user is told once.
+    if (!files.notes.isEmpty())
+        platform_.message(files.notes.join(QLatin1Char('\n')), kTitle, Platform::Icon::Information,
+                          false);
 }
 
 void Form1::LoadCSprite(const QString &path) {

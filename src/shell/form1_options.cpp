@@ -1,11 +1,13 @@
 // The Options menu's colour items: they open the colour picker.
 #include "shell/form1.h"
 
+#include "palette/palette.h"
 #include "shell/form4.h"
 #include "spritefiles/textchannel.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace tilemint {
 
@@ -56,6 +58,28 @@ QString Form1::paletteFolder() {
         }
     }
     return paletteFolder_;
+}
+
+void Form1::outputSettings_Click() {
+    auto *dialog = new OutputSettingsDialog(outputChoice, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        outputChoice = dialog->choice();
+        QSettings store(outputChoiceFile(), QSettings::IniFormat);
+        saveOutputChoice(store, outputChoice);
+    });
+    dialog->open();
+}
+
+QString Form1::palettePath(OutputMode mode) {
+    const QString name = paletteFileName(mode);
+    const QString own = joinPath(paletteFolder(), name);
+    const QString program = platform_.programFolder();
+    if (program.isEmpty() || QFileInfo(own).exists() || QDir(program) == QDir(paletteFolder()))
+        return own;
+    const QString beside = joinPath(program, name);
+    const QFileInfo info(beside);
+    return info.isFile() && info.isReadable() ? beside : own;
 }
 
 } // namespace tilemint

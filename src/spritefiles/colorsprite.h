@@ -6,6 +6,8 @@
 
 #include "canvas/grid.h"
 #include "canvas/modes.h"
+#include "canvas/sprite.h"
+#include "spritefiles/outputsettings.h"
 #include "spritefiles/result.h"
 
 #include <QByteArray>
@@ -20,12 +22,6 @@ namespace tilemint {
 // "c" and "d" in C mode, "x" and "y" in x86 mode.
 QString styleSuffix(OutputMode mode);
 QString colorSuffix(OutputMode mode);
-
-// The palette value table of a palette file: entries 0..F, where F is the file's
-// number of fields; entry k holds the value field of the (k+1)-th name/value pair,
-// exactly as read, and entries past the last pair are empty. Fails on an odd number of
-// fields or more than 32,767 of them.
-Result<QStringList> paletteValueTable(const QByteArray &paletteFile);
 
 // The number of significant hex digits of a palette value "0x...": leading zeros do
 // not count, the last digit always does ("0x00" and "0x0F" count 1, "0x1F40" 4).
@@ -48,16 +44,19 @@ struct ColorSpriteText {
     QByteArray colors;
     std::vector<std::vector<QString>> cellCodes; // sh rows of sw palette values
     quint8 ysize = 0;
-    QString xsize; // x86: the row directive after the save; C: unused
+    QString xsize;     // x86: the row directive after the save; C: unused
+    QStringList notes; // for the user, once per save (a value too wide for its type)
 
     bool ok() const { return error.isEmpty(); }
 };
 
-// Builds the three files for the active area of sw x sh cells in C or x86 mode from the
-// palette value table. A cell whose colour is not a standard colour, or whose colour
-// index has no entry in the table, fails the save.
-ColorSpriteText writeColorSprite(const Grid &grid, int sw, int sh, OutputMode mode,
-                                 const QStringList &values);
+// Builds the three files for the sprite's active area in its mode (C, or x86 for any
+// other) from the palette value table (entry k: the value text of colour index k). A
+// cell whose colour has no value in the table (no entry, or an empty one) fails the
+// save with an error that names the colour, and so does a value the settings cannot
+// write.
+ColorSpriteText writeColorSprite(const Sprite &sprite, const QStringList &values,
+                                 const OutputSettings &settings = {});
 
 // A colour sprite as read from its side files.
 struct ColorSprite {
