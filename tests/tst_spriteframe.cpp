@@ -133,6 +133,48 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // Whole sprites, whose rows are long runs of cells alike: neighbours with the same
+    // fill, whole rows of active borders, and inactive borders of more than one colour.
+    void spritesMatchPlainPainting_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("oddBorders");
+        QTest::addColumn<QPoint>("offset");
+        QTest::newRow("mixed") << 9 << 7 << 0 << QPoint();
+        QTest::newRow("mixed, translated") << 9 << 7 << 0 << QPoint(3, 5);
+        QTest::newRow("all active") << 20 << 20 << 0 << QPoint();
+        QTest::newRow("one cell") << 1 << 1 << 0 << QPoint();
+        QTest::newRow("inactive borders of two colours") << 9 << 7 << 1 << QPoint();
+        QTest::newRow("odd border inside the sprite") << 9 << 7 << 2 << QPoint(2, 1);
+    }
+
+    void spritesMatchPlainPainting() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, oddBorders);
+        QFETCH(QPoint, offset);
+        Grid g = mixedGrid();
+        MarkActiveArea(g, width, height, kBlank);
+        if (oddBorders == 1) {
+            g.setBorderColor(Grid::index(15, 15), standardColor(12));
+            g.setBorderColor(Grid::index(9, 2), standardColor(kBlack));
+        } else if (oddBorders == 2) {
+            g.setBorderColor(Grid::index(3, 4), standardColor(12));
+        }
+        QImage expected(380, 400, QImage::Format_RGB32);
+        expected.fill(Qt::magenta);
+        QImage actual = expected;
+        for (QImage *image : {&expected, &actual}) {
+            QPainter p(image);
+            p.translate(offset);
+            if (image == &expected)
+                referencePaint(p, g);
+            else
+                paintCells(p, g, QRect(0, 0, 361, 377));
+        }
+        QCOMPARE(actual, expected);
+    }
+
     void clippedPaintMatchesWholePaint_data() {
         QTest::addColumn<QRect>("clip");
         QTest::newRow("one cell") << QRect(8 + 17 * 3, 25 + 17 * 2, 18, 18);

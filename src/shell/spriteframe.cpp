@@ -109,6 +109,144 @@ int ceilDiv(int a, int b) {
     return -floorDiv(-a, b);
 }
 
+// The cells of rows r0..r1 and columns c0..c1 (0-based) at one device pixel per pixel.
+// Neighbours share their border lines, and every line of the block is painted after the
+// insides, so the insides of a run of neighbours with the same fill take one fill
+// across the lines between them. The borders go in two passes, the inactive ones first
+// and the active ones on top, so the sprite's outline stays whole on shared edges and
+// corners: when the inactive borders have one colour, the first pass draws the block's
+// whole lattice of lines (the second repaints the active outlines over it); otherwise it
+// outlines each inactive cell. Every fill is cut to the clip.
+void paintUnscaled(QPainter &painter, const Grid &grid, const QRect &clip, int r0, int r1, int c0,
+                   int c1) {
+    const int w = grid.cellWidth();
+    const int h = grid.cellHeight();
+    const auto fill = [&](const QRect &rect, const auto &paint) {
+        const QRect part = rect & clip;
+        if (!part.isEmpty())
+            painter.fillRect(part, paint);
+    };
+    const auto cellAt = [&](int r, int col) -> const Cell & {
+        return grid[Grid::index(r + 1, col)];
+    };
+
+    for (int r = r0; r <= r1; ++r) {
+        for (int col = c0; col <= c1;) {
+            const Cell &a = cellAt(r, col);
+            int last = col;
+            while (last < c1 && cellAt(r, last + 1).fillStyle == a.fillStyle &&
+                   cellAt(r, last + 1).fillColor == a.fillColor)
+                ++last;
+            const QRect inside(a.left + 1, a.top + 1, cellAt(r, last).left + w - 1 - a.left, h - 1);
+            if (a.fillStyle == kSolid)
+                fill(inside, toQColor(a.fillColor));
+            else
+                fill(inside, blankBrush(a.fillStyle, a.fillColor));
+            col = last + 1;
+        }
+    }
+
+    bool anyInactive = false;
+    bool oneInactiveColour = true;
+    Rgb inactive = 0;
+    for (int r = r0; r <= r1; ++r) {
+        for (int col = c0; col <= c1; ++col) {
+            const Rgb border = cellAt(r, col).borderColor;
+            if (border == kActiveBorder)
+                continue;
+            if (anyInactive && border != inactive)
+                oneInactiveColour = false;
+            anyInactive = true;
+            inactive = border;
+        }
+    }
+    const auto outline = [&](const Cell &c, const QColor &colour) {
+        fill(QRect(c.left, c.top, w + 1, 1), colour);
+        fill(QRect(c.left, c.top + h, w + 1, 1), colour);
+        fill(QRect(c.left, c.top + 1, 1, h - 1), colour);
+        fill(QRect(c.left + w, c.top + 1, 1, h - 1), colour);
+    };
+    if (anyInactive && oneInactiveColour) {
+        const QColor colour = toQColor(inactive);
+        const Cell &first = cellAt(r0, c0);
+        const int right = first.left + (c1 - c0 + 1) * w;
+        const int bottom = first.top + (r1 - r0 + 1) * h;
+        for (int y = first.top; y <= bottom; y += h)
+            fill(QRect(first.left, y, right - first.left + 1, 1), colour);
+        for (int x = first.left; x <= right; x += w)
+            fill(QRect(x, first.top, 1, bottom - first.top + 1), colour);
+    } else if (anyInactive) {
+        for (int r = r0; r <= r1; ++r) {
+            for (int col = c0; col <= c1; ++col) {
+                const Cell &c = cellAt(r, col);
+                if (c.borderColor != kActiveBorder)
+                    outline(c, toQColor(c.borderColor));
+            }
+        }
+    }
+
+    // The active outlines, a run of active neighbours in a row at a time.
+    const QColor active = toQColor(kActiveBorder);
+    for (int r = r0; r <= r1; ++r) {
+        for (int col = c0; col <= c1;) {
+            if (cellAt(r, col).borderColor != kActiveBorder) {
+                ++col;
+                continue;
+            }
+            const Cell &a = cellAt(r, col);
+            int last = col;
+            while (last < c1 && cellAt(r, last + 1).borderColor == kActiveBorder)
+                ++last;
+            const int right = cellAt(r, last).left + w;
+            fill(QRect(a.left, a.top, right - a.left + 1, 1), active);
+            fill(QRect(a.left, a.top + h, right - a.left + 1, 1), active);
+            for (int x = a.left; x <= right; x += w)
+                fill(QRect(x, a.top + 1, 1, h - 1), active);
+            col = last + 1;
+        }
+    }
+}
+
+// The cells of rows r0..r1 and columns c0..c1 on a scaled painter, with Qt's own
+// patterns and pen, whose hatch and borders are measured in the frame's own pixels: on
+// a screen with two device pixels to one the grid looks the same, only sharper.
+void paintScaled(QPainter &painter, const Grid &grid, const QRect &clip, int r0, int r1, int c0,
+                 int c1) {
+    const int w = grid.cellWidth();
+    const int h = grid.cellHeight();
+    painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
+    for (int r = r0; r <= r1; ++r) {
+        for (int col = c0; col <= c1; ++col) {
+            const Cell &c = grid[Grid::index(r + 1, col)];
+            const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
+            if (!inside.intersects(clip))
+                continue; // a neighbour visited for its border only
+            if (c.fillStyle == kSolid) {
+                painter.fillRect(inside, toQColor(c.fillColor));
+            } else {
+                painter.fillRect(inside, Qt::white);
+                const Qt::BrushStyle pattern = patternOf(c.fillStyle);
+                if (pattern != Qt::NoBrush)
+                    painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
+            }
+        }
+    }
+    // Inactive borders first, the active ones on top.
+    painter.setBrush(Qt::NoBrush);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int r = r0; r <= r1; ++r) {
+            for (int col = c0; col <= c1; ++col) {
+                const Cell &c = grid[Grid::index(r + 1, col)];
+                if ((c.borderColor == kActiveBorder) != (pass == 1))
+                    continue;
+                painter.setPen(
+                    QPen(toQColor(c.borderColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, w, h));
+            }
+        }
+    }
+}
+
 } // namespace
 
 SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
@@ -159,58 +297,13 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
 
     // The cached tiles and the 1-pixel fills below give the pixels of Qt's patterns and
     // cosmetic pen only at one device pixel per pixel; scaled painting (a high-density
-    // screen) keeps Qt's own patterns and pen.
+    // screen) keeps Qt's own patterns and pen, cell by cell.
     const bool unscaled = painter.device()->devicePixelRatio() == 1.0 &&
                           painter.deviceTransform().type() <= QTransform::TxTranslate;
-    // Scaled, the hatch and the borders are measured in the frame's own pixels, so on a
-    // screen with two device pixels to one the grid looks the same, only sharper.
-    if (!unscaled)
-        painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
-
-    for (int r = r0; r <= r1; ++r) {
-        for (int col = c0; col <= c1; ++col) {
-            const Cell &c = grid[Grid::index(r + 1, col)];
-            const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
-            if (!inside.intersects(clip))
-                continue; // a neighbour visited for its border only
-            if (c.fillStyle == kSolid) {
-                painter.fillRect(inside, toQColor(c.fillColor));
-            } else if (unscaled) {
-                painter.fillRect(inside, blankBrush(c.fillStyle, c.fillColor));
-            } else {
-                painter.fillRect(inside, Qt::white);
-                const Qt::BrushStyle pattern = patternOf(c.fillStyle);
-                if (pattern != Qt::NoBrush)
-                    painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
-            }
-        }
-    }
-    // Borders: 1 pixel lines on the cell's outline, from (left, top) to (left + w, top + h)
-    // inclusive; neighbours share their edges. Four filled 1-pixel rectangles give the
-    // pixels of a cosmetic-pen outline at a fraction of its cost.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int r = r0; r <= r1; ++r) {
-            for (int col = c0; col <= c1; ++col) {
-                const Cell &c = grid[Grid::index(r + 1, col)];
-                const bool active = c.borderColor == kActiveBorder;
-                if (active != (pass == 1))
-                    continue;
-                const QColor border = toQColor(c.borderColor);
-                if (!unscaled) {
-                    painter.setPen(QPen(border, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, w, h));
-                    continue;
-                }
-                for (const QRect &line :
-                     {QRect(c.left, c.top, w + 1, 1), QRect(c.left, c.top + h, w + 1, 1),
-                      QRect(c.left, c.top + 1, 1, h - 1), QRect(c.left + w, c.top + 1, 1, h - 1)}) {
-                    if (line.intersects(clip))
-                        painter.fillRect(line, border);
-                }
-            }
-        }
-    }
+    if (unscaled)
+        paintUnscaled(painter, grid, clip, r0, r1, c0, c1);
+    else
+        paintScaled(painter, grid, clip, r0, r1, c0, c1);
 }
 
 void SpriteFrame::paintEvent(QPaintEvent *event) {
