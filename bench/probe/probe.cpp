@@ -14,6 +14,11 @@
 // tilemint_probe_idle() is called at that moment, for valgrind's --dump-before. With
 // TILEMINT_PROBE_EXIT=map it ends the program as it asks the X server to map its first
 // window instead (it stands in for xcb_map_window), writing nothing.
+//
+// TILEMINT_PROBE_LOG=<file> appends a time line to <file>, "<event> <microseconds since
+// the epoch>", for the events load (the probe is loaded, after the program's libraries
+// are linked), app (the application object is made), map (the map request) and idle.
+// These need no TILEMINT_PROBE.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
@@ -21,7 +26,37 @@
 #include <QWindow>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// Appends "<event> <microseconds>" to $TILEMINT_PROBE_LOG, if set.
+void logEvent(const char *event) {
+    const char *path = std::getenv("TILEMINT_PROBE_LOG");
+    if (!path || !*path)
+        return;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%s %lld\n", event,
+                                static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000);
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT, 0644);
+    if (fd >= 0) {
+        if (write(fd, line, static_cast<size_t>(n)) != n)
+            std::perror("tilemint_probe");
+        close(fd);
+    }
+}
+
+__attribute__((constructor)) void probeLoaded() {
+    logEvent("load");
+}
+} // namespace
 
 extern "C" {
 // Called once, at the first idle loop with the window shown.
@@ -36,6 +71,7 @@ struct xcb_void_cookie_t {
 };
 __attribute__((visibility("default"))) xcb_void_cookie_t xcb_map_window(xcb_connection_t *c,
                                                                         unsigned int window) {
+    logEvent("map");
     if (qEnvironmentVariable("TILEMINT_PROBE_EXIT") == QLatin1String("map"))
         _exit(0);
     using MapFn = xcb_void_cookie_t (*)(xcb_connection_t *, unsigned int);
@@ -92,13 +128,18 @@ void aboutToBlock() {
         return;
     done = true;
     tilemint_probe_idle();
+    logEvent("idle");
+    if (qEnvironmentVariableIsEmpty("TILEMINT_PROBE"))
+        return;
     report(top);
     if (qEnvironmentVariableIntValue("TILEMINT_PROBE_EXIT") == 1)
         _exit(0);
 }
 
 void install() {
-    if (qEnvironmentVariableIsEmpty("TILEMINT_PROBE"))
+    logEvent("app");
+    if (qEnvironmentVariableIsEmpty("TILEMINT_PROBE") &&
+        qEnvironmentVariableIsEmpty("TILEMINT_PROBE_LOG"))
         return;
     QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance();
     if (!d)
