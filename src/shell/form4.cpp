@@ -16,7 +16,6 @@
 namespace tilemint {
 
 namespace {
-const QString kTitle = QStringLiteral("Tilemint");
 constexpr int kClientWidth = 312;
 constexpr int kClientHeight = 142;
 constexpr int kGap = 8; // between the main window and the picker
@@ -135,7 +134,7 @@ void Form4::Form_Load() {
     owner_.platform().message(QStringLiteral("The palette file %1 could not be read or created, "
                                              "so the color list is empty.\n\n%2")
                                   .arg(QDir::toNativeSeparators(file), why),
-                              kTitle, Platform::Icon::Critical, false);
+                              kWindowTitle, Platform::Icon::Critical, false);
 }
 
 // Writes the default palette into each palette file that is missing, and into each one
@@ -144,7 +143,8 @@ QStringList Form4::WriteDefaultPalettes() {
     const DefaultPalettePlan plan = planDefaultPalettes(owner_.paletteFolder());
     if (!plan.writesAnything())
         return {};
-    owner_.platform().message(defaultPaletteNote(plan), kTitle, Platform::Icon::Information, false);
+    owner_.platform().message(defaultPaletteNote(plan), kWindowTitle, Platform::Icon::Information,
+                              false);
     return applyDefaultPalettes(plan);
 }
 
@@ -187,7 +187,7 @@ void Form4::showPaletteChanged(const QString &error) {
                        "opened it, so nothing was changed. Press Done and open the Color "
                        "Picker again to read it anew.\n\n%2")
             .arg(QDir::toNativeSeparators(file), error),
-        kTitle, Platform::Icon::Critical, false);
+        kWindowTitle, Platform::Icon::Critical, false);
 }
 
 void Form4::Combo1_Click(int index) {
@@ -198,10 +198,7 @@ void Form4::Combo1_Click(int index) {
         return;
     }
     // The colour comes from the standard table by position alone.
-    if (owner_.pickerb)
-        owner_.color = standardColor(index);
-    else
-        owner_.TransparentColor = standardColor(index);
+    owner_.chooseColor(index);
     setLabel1(QString::fromLatin1(*value));
 }
 
@@ -209,7 +206,7 @@ void Form4::Command1_Click() {
     const HexEntry entry = normaliseHexEntry(Text2->text());
     Text2->setText(entry.text);
     if (selected_ < 0) {
-        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kTitle,
+        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,
                                   Platform::Icon::Critical, false);
         return;
     }
@@ -217,7 +214,7 @@ void Form4::Command1_Click() {
         owner_.platform().message(QStringLiteral("Please enter only valid hexadecimal characters "
                                                  "for re-definition.  Or your number is too "
                                                  "large."),
-                                  kTitle, Platform::Icon::Critical, false);
+                                  kWindowTitle, Platform::Icon::Critical, false);
         return;
     }
     Text2->setText(entry.digits);
@@ -228,7 +225,7 @@ void Form4::Command1_Click() {
         setLabel1(entry.digits);
         break;
     case RedefineStatus::NameNotFound:
-        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kTitle,
+        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,
                                   Platform::Icon::Critical, false);
         break;
     case RedefineStatus::Changed:
@@ -238,15 +235,14 @@ void Form4::Command1_Click() {
         owner_.platform().message(
             QStringLiteral("The palette file %1 could not be written, so it was not changed.\n\n%2")
                 .arg(QDir::toNativeSeparators(file), result.error),
-            kTitle, Platform::Icon::Critical, false);
+            kWindowTitle, Platform::Icon::Critical, false);
         break;
     }
 }
 
 void Form4::Command2_Click() {
     // Blank cells take the background colour; painted cells keep theirs.
-    FillBlankCells(owner_.Shape1, owner_.TransparentColor);
-    owner_.refreshGrid();
+    owner_.pickerDone();
     owner_.form4.clear();
     closing_ = true;
     close();
