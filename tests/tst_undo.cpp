@@ -196,6 +196,10 @@ private slots:
         platform_->savePaths.enqueue(ball);
         f.save_Click();
         QCOMPARE(platform_->saveProposals.constLast(), ball);
+        // Open starts in the folder last used.
+        platform_->openPaths.enqueue(QString());
+        f.open_Click();
+        QCOMPARE(platform_->openFolders.constLast(), dir_->path());
     }
 
     void changesThatChangeNothingMakeNoStep() {
