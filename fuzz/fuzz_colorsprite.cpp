@@ -5,6 +5,7 @@
 // (with a palette of 16 pairs) it reads back the same.
 #include "canvas/grid.h"
 #include "fuzzsupport.h"
+#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/textchannel.h"
 
@@ -98,8 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                 QString::number(k, 16).toUpper().rightJustified(2, u'0')
                           : QString());
     for (OutputMode mode : {OutputMode::C, OutputMode::X86}) {
-        const ColorSpriteText text =
-            writeColorSprite(grid, sprite->width, sprite->height, mode, values);
+        const ColorSpriteText text = writeColorSprite(
+            spriteFromGrid(grid, sprite->width, sprite->height, mode, standardColor(kWhite))
+                .value(),
+            values);
         FUZZ_CHECK(text.ok());
         const Result<ColorSprite> again = parseColorSprite(text.style, text.colors);
         FUZZ_CHECK(again && again->width == sprite->width && again->height == sprite->height &&

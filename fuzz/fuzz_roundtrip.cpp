@@ -5,6 +5,7 @@
 // has no palette entry make the save fail before anything is written.
 #include "canvas/grid.h"
 #include "fuzzsupport.h"
+#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/textchannel.h"
@@ -92,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     if (mode == OutputMode::Z80) {
-        const QByteArray text = writeZ80(grid, sw, sh);
+        const QByteArray text =
+            writeZ80(spriteFromGrid(grid, sw, sh, OutputMode::Z80, standardColor(kWhite)).value());
         FUZZ_CHECK(detectFileFormat(text) == OutputMode::Z80);
         const Result<Z80Sprite> back = parseZ80(text);
         FUZZ_CHECK(back && back->width == sw && back->height == sh);
@@ -118,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Result<QStringList> table = paletteValueTable(palette);
     FUZZ_CHECK(table && table->size() == 2 * pairs + 1);
 
-    const ColorSpriteText files = writeColorSprite(grid, sw, sh, mode, *table);
+    const ColorSpriteText files =
+        writeColorSprite(spriteFromGrid(grid, sw, sh, mode, standardColor(kWhite)).value(), *table);
     if (largestIndex > 2 * pairs) {
         FUZZ_CHECK(!files.ok());
         return 0;

@@ -3,6 +3,7 @@
 // reads as the rows say, paints inside the sprite only, and writes back unchanged.
 #include "canvas/grid.h"
 #include "fuzzsupport.h"
+#include "shell/gridsprite.h"
 #include "spritefiles/textchannel.h"
 #include "spritefiles/z80sprite.h"
 
@@ -58,7 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     // Written again and read back: the same cells.
-    const Result<Z80Sprite> again = parseZ80(writeZ80(grid, sprite->width, sprite->height));
+    const Result<Z80Sprite> again = parseZ80(writeZ80(
+        spriteFromGrid(grid, sprite->width, sprite->height, OutputMode::Z80, standardColor(kWhite))
+            .value()));
     FUZZ_CHECK(again && again->width == sprite->width && again->height == sprite->height &&
                again->painted == sprite->painted);
     return 0;

@@ -1,3 +1,4 @@
+#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "support/testfiles.h"
 
@@ -7,6 +8,11 @@ using namespace tilemint;
 using namespace tilemint::testing;
 
 namespace {
+
+// The active area of a grid as a sprite in the given mode.
+Sprite asSprite(const Grid &grid, int sw, int sh, OutputMode mode) {
+    return spriteFromGrid(grid, sw, sh, mode, standardColor(kWhite)).value();
+}
 
 QStringList defaultValues() {
     return paletteValueTable(defaultPalette()).value();
@@ -134,7 +140,7 @@ void TestColorSprite::goldenBall() {
     QFETCH(int, mode);
     QFETCH(QString, folder);
     const OutputMode m = OutputMode(mode);
-    const ColorSpriteText out = writeColorSprite(ballGrid(), 3, 2, m, defaultValues());
+    const ColorSpriteText out = writeColorSprite(asSprite(ballGrid(), 3, 2, m), defaultValues());
     QVERIFY2(out.ok(), qPrintable(out.error));
     const QString base = QStringLiteral(TILEMINT_TEST_DATA "/ball/") + folder + "/ball.spr";
     QCOMPARE(out.main, readFile(base));
@@ -173,14 +179,15 @@ void TestColorSprite::x86Directive() {
     // One Red cell (index 4) among Black ones gives every row the directive.
     Grid grid = filled(2, 2, standardColor(kBlack));
     grid.setFillColor(Grid::index(2, 1), standardColor(4));
-    const ColorSpriteText out = writeColorSprite(grid, 2, 2, OutputMode::X86, valuesWith(4, value));
+    const ColorSpriteText out =
+        writeColorSprite(asSprite(grid, 2, 2, OutputMode::X86), valuesWith(4, value));
     QVERIFY(out.ok());
     QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", directive + "0x00, 0x00",
                              directive + "0x00, " + value}));
     QCOMPARE(out.xsize, directive);
     // A colour that no cell uses has no influence.
-    const ColorSpriteText unused = writeColorSprite(filled(2, 2, standardColor(kBlack)), 2, 2,
-                                                    OutputMode::X86, valuesWith(4, value));
+    const ColorSpriteText unused = writeColorSprite(
+        asSprite(filled(2, 2, standardColor(kBlack)), 2, 2, OutputMode::X86), valuesWith(4, value));
     QCOMPARE(unused.xsize, QStringLiteral(" db "));
 }
 
@@ -206,8 +213,8 @@ void TestColorSprite::layouts() {
     QFETCH(int, sw);
     QFETCH(int, sh);
     QFETCH(QByteArray, main);
-    const ColorSpriteText out = writeColorSprite(filled(sw, sh, standardColor(4)), sw, sh,
-                                                 OutputMode(mode), defaultValues());
+    const ColorSpriteText out = writeColorSprite(
+        asSprite(filled(sw, sh, standardColor(4)), sw, sh, OutputMode(mode)), defaultValues());
     QVERIFY(out.ok());
     QCOMPARE(out.main, main);
     QCOMPARE(out.style, crlf(QStringList(sh, QString(sw, '0'))));
@@ -222,7 +229,7 @@ void TestColorSprite::shortPalette() {
     QCOMPARE(seven.size(), 15);
     Grid grid = filled(3, 1, standardColor(1));
     grid.setFillColor(Grid::index(1, 1), standardColor(14));
-    ColorSpriteText out = writeColorSprite(grid, 3, 1, OutputMode::X86, seven);
+    ColorSpriteText out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::X86), seven);
     QVERIFY2(out.ok(), qPrintable(out.error));
     QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x2, , 0x2"}));
     QCOMPARE(out.colors, crlf({"1E1"}));
@@ -230,10 +237,10 @@ void TestColorSprite::shortPalette() {
     // 6 pairs: index 13 and 14 lie past the table.
     const QStringList six =
         paletteValueTable(palette(6, [](int) { return QStringLiteral("0x01"); })).value();
-    out = writeColorSprite(grid, 3, 1, OutputMode::C, six);
+    out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::C), six);
     QVERIFY(!out.ok());
     grid.setFillColor(Grid::index(1, 1), standardColor(12));
-    QVERIFY(writeColorSprite(grid, 3, 1, OutputMode::C, six).ok());
+    QVERIFY(writeColorSprite(asSprite(grid, 3, 1, OutputMode::C), six).ok());
 }
 
 void TestColorSprite::brightWhite() {
@@ -245,7 +252,7 @@ void TestColorSprite::brightWhite() {
     QCOMPARE(sixteen[15], QStringLiteral("0x0F"));
     Grid grid = filled(2, 1, standardColor(kBrightWhite));
     grid.setFillColor(Grid::index(1, 0), standardColor(14));
-    const ColorSpriteText out = writeColorSprite(grid, 2, 1, OutputMode::C, sixteen);
+    const ColorSpriteText out = writeColorSprite(asSprite(grid, 2, 1, OutputMode::C), sixteen);
     QVERIFY2(out.ok(), qPrintable(out.error));
     QCOMPARE(out.main, crlf({"/*C Sprite (Do Not Erase Line)*/", "unsigned char Csprite[]= {",
                              "0x0E, 0x0F}"}));
@@ -256,20 +263,22 @@ void TestColorSprite::brightWhite() {
 }
 
 void TestColorSprite::unknownColourFails() {
+    // A colour outside the standard table has no colour index: the grid cannot become a
+    // sprite, so nothing is written, and the message names the cell.
     Grid grid = filled(2, 2, standardColor(kBlack));
     grid.setFillColor(Grid::index(2, 1), 0x123456);
-    const ColorSpriteText out = writeColorSprite(grid, 2, 2, OutputMode::X86, defaultValues());
-    QVERIFY(!out.ok());
-    QVERIFY(out.error.contains(QStringLiteral("row 2, column 2")));
-    // The cells before the failing one were reached.
-    QCOMPARE(out.cellCodes[0][0], QStringLiteral("0x00"));
+    const Result<Sprite> sprite =
+        spriteFromGrid(grid, 2, 2, OutputMode::X86, standardColor(kWhite));
+    QVERIFY(!sprite.ok());
+    QVERIFY(sprite.error().contains(QStringLiteral("row 2, column 2")));
 }
 
 void TestColorSprite::blankCellsWrittenWithTheirColour() {
     Grid grid;
     ClearGrid(grid, standardColor(kWhite));
     grid.setFillColor(Grid::index(1, 1), standardColor(4)); // blank, Red hatch
-    const ColorSpriteText out = writeColorSprite(grid, 2, 1, OutputMode::C, defaultValues());
+    const ColorSpriteText out =
+        writeColorSprite(asSprite(grid, 2, 1, OutputMode::C), defaultValues());
     QVERIFY(out.ok());
     QCOMPARE(out.style, crlf({"77"}));
     QCOMPARE(out.colors, crlf({"74"}));
@@ -366,7 +375,7 @@ void TestColorSprite::roundTrip() {
                     grid.setFillColor(Grid::index(r, c), standardColor(k % 15));
                 }
             const ColorSpriteText out =
-                writeColorSprite(grid, sw, sh, OutputMode(mode), defaultValues());
+                writeColorSprite(asSprite(grid, sw, sh, OutputMode(mode)), defaultValues());
             QVERIFY2(out.ok(), qPrintable(out.error));
             const Result<ColorSprite> back = parseColorSprite(out.style, out.colors);
             QVERIFY2(back.ok(), qPrintable(back.error()));

@@ -1,3 +1,4 @@
+#include "shell/gridsprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/z80sprite.h"
 #include "support/testfiles.h"
@@ -8,6 +9,11 @@ using namespace tilemint;
 using namespace tilemint::testing;
 
 namespace {
+// The active area of a grid as a Z80 sprite.
+Sprite asSprite(const Grid &grid, int sw, int sh) {
+    return spriteFromGrid(grid, sw, sh, OutputMode::Z80, standardColor(kWhite)).value();
+}
+
 // The painted cells of a sprite as text rows of "1" and "0".
 QStringList patternOf(const Z80Sprite &s) {
     QStringList rows;
@@ -80,7 +86,7 @@ void TestZ80Sprite::goldenRows() {
     grid.setFillStyle(Grid::index(2, width - 1), kSolid);
     const QByteArray golden =
         readFile(QStringLiteral(TILEMINT_TEST_DATA "/z80/width%1.spr").arg(width));
-    QCOMPARE(writeZ80(grid, width, 2), golden);
+    QCOMPARE(writeZ80(asSprite(grid, width, 2)), golden);
 }
 
 void TestZ80Sprite::outsideActiveAreaIgnored() {
@@ -89,7 +95,7 @@ void TestZ80Sprite::outsideActiveAreaIgnored() {
     grid.setFillStyle(Grid::index(1, 5), kSolid); // right of the area
     grid.setFillStyle(Grid::index(3, 0), kSolid); // below it
     grid.setFillStyle(Grid::index(1, 0), 3);      // a hand-made style is not "painted"
-    QCOMPARE(writeZ80(grid, 5, 2), crlf({kHeader, " .db %00000", " .db %00000"}));
+    QCOMPARE(writeZ80(asSprite(grid, 5, 2)), crlf({kHeader, " .db %00000", " .db %00000"}));
 }
 
 void TestZ80Sprite::parse_data() {
@@ -162,7 +168,7 @@ void TestZ80Sprite::roundTrip() {
                 for (int c = 0; c < sw; ++c)
                     if ((r * 7 + c * 3) % 5 < 2)
                         grid.setFillStyle(Grid::index(r, c), kSolid);
-            const Result<Z80Sprite> back = parseZ80(writeZ80(grid, sw, sh));
+            const Result<Z80Sprite> back = parseZ80(writeZ80(asSprite(grid, sw, sh)));
             QVERIFY2(back.ok(), qPrintable(back.error()));
             QCOMPARE(back->width, sw);
             QCOMPARE(back->height, sh);

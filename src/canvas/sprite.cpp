@@ -90,12 +90,6 @@ void showSprite(Grid &grid, const Sprite &s, const CellSet &cells) {
     }
 }
 
-Grid gridOf(const Sprite &s) {
-    Grid g;
-    showSprite(g, s, CellSet().set());
-    return g;
-}
-
 namespace {
 bool insideAt(const Sprite &s, int i) {
     return s.inside(i / Sprite::kMaxSize, i % Sprite::kMaxSize);

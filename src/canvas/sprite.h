@@ -86,7 +86,6 @@ CellSet changedCells(const Sprite &a, const Sprite &b);
 // The sprite's cells as a grid (fill styles, standard colours, the active border inside
 // the sprite and the inactive one outside); positions stay as the grid had them.
 void showSprite(Grid &grid, const Sprite &s, const CellSet &cells);
-Grid gridOf(const Sprite &s);
 
 // One stroke of the mouse, press to release, over the sprite's cells (cell index
 // row * 20 + column). A cell changes at most once per stroke, the press's cells

@@ -3,6 +3,7 @@
 #include "palette/palette.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
+#include "spritefiles/spritecode.h"
 #include "spritefiles/textchannel.h"
 #include "spritefiles/z80sprite.h"
 
@@ -93,16 +94,21 @@ Result<QStringList> readPaletteValues(const QString &paletteFolder, OutputMode m
     return paletteValueTable(*palette);
 }
 
-SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path,
-                             const QStringList &paletteValues) {
+SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path, const QStringList &paletteValues,
+                             const OutputSettings &settings) {
     SpriteFiles out;
-    const Grid grid = gridOf(s);
     if (s.mode == OutputMode::Z80) {
-        out.files.push_back({path, writeZ80(grid, s.width, s.height)});
+        const SpriteCode code = buildSpriteCode(s, OutputMode::Z80, {}, settings);
         out.xsize = z80RowPrefix(s.width);
+        if (!code.ok()) {
+            out.error = code.error;
+            return out;
+        }
+        out.files.push_back({path, code.text()});
+        out.notes = code.notes;
         return out;
     }
-    const ColorSpriteText text = writeColorSprite(grid, s.width, s.height, s.mode, paletteValues);
+    const ColorSpriteText text = writeColorSprite(s, paletteValues, settings);
     out.cellCodes = text.cellCodes;
     out.ysize = text.ysize;
     out.xsize = s.mode == OutputMode::X86 ? x86RowPrefix(text.ysize) : QString();
@@ -113,6 +119,7 @@ SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path,
     out.files.push_back({path, text.main});
     out.files.push_back({path + styleSuffix(s.mode), text.style});
     out.files.push_back({path + colorSuffix(s.mode), text.colors});
+    out.notes = text.notes;
     return out;
 }
 
@@ -172,8 +179,9 @@ QString writeSpriteFiles(const SpriteFiles &files) {
     return QString();
 }
 
-QString saveSprite(const Sprite &s, const QString &path, const QStringList &paletteValues) {
-    return writeSpriteFiles(buildSpriteFiles(s, path, paletteValues));
+QString saveSprite(const Sprite &s, const QString &path, const QStringList &paletteValues,
+                   const OutputSettings &settings) {
+    return writeSpriteFiles(buildSpriteFiles(s, path, paletteValues, settings));
 }
 
 } // namespace tilemint

@@ -4,6 +4,7 @@
 // call these. They take a path and return a value or an error; they never ask anything.
 
 #include "canvas/sprite.h"
+#include "spritefiles/outputsettings.h"
 #include "spritefiles/result.h"
 
 #include <QByteArray>
@@ -51,6 +52,7 @@ struct SpriteFiles {
     std::vector<std::vector<QString>> cellCodes;
     quint8 ysize = 0;
     QString xsize;
+    QStringList notes; // for the user once the files are written (a value too wide)
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -58,7 +60,8 @@ struct SpriteFiles {
 // The texts of the sprite's files at path in its mode: one Z80 file, or the main file and
 // its two side files. Colour modes need the palette value table.
 SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path,
-                             const QStringList &paletteValues = {});
+                             const QStringList &paletteValues = {},
+                             const OutputSettings &settings = {});
 
 // Writes every file whole or not at all: each target is checked first, then every text
 // goes to a temporary file, and only when all are written are they put in place. Where
@@ -68,6 +71,7 @@ SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path,
 QString writeSpriteFiles(const SpriteFiles &files);
 
 // Builds and writes in one go; an empty string on success.
-QString saveSprite(const Sprite &s, const QString &path, const QStringList &paletteValues = {});
+QString saveSprite(const Sprite &s, const QString &path, const QStringList &paletteValues = {},
+                   const OutputSettings &settings = {});
 
 } // namespace tilemint

@@ -33,6 +33,8 @@ Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platfor
     connect(&document_, &SpriteDocument::modifiedChanged, this,
             [this](bool modified) { setWindowModified(modified); });
     Form_Load();
+    QSettings store(outputChoiceFile(), QSettings::IniFormat);
+    outputChoice = loadOutputChoice(store);
 }
 
 Form1::~Form1() {
@@ -112,6 +114,9 @@ void Form1::createMenus() {
     picker = item(ops, QStringLiteral("ForeColor &Picker"), &Form1::picker_Click);
     convert = item(ops, QStringLiteral("&Background Color"), &Form1::convert_Click);
     z80Invert = item(ops, QStringLiteral("&Invert"), &Form1::z80Invert_Click);
+    ops->addSeparator();
+    outputSettings =
+        item(ops, QStringLiteral("&Output Settings\u2026"), &Form1::outputSettings_Click);
 
     tools = bar->addMenu(QStringLiteral("&Tools"));
     pen = item(tools, QStringLiteral("&Pen"), &Form1::pen_Click, true);

@@ -4,6 +4,8 @@
 #include "canvas/modes.h"
 #include "canvas/tools.h"
 #include "document/spritedocument.h"
+#include "document/spritefile.h"
+#include "shell/outputsettingsdialog.h"
 #include "shell/platform.h"
 #include "shell/undocommands.h"
 
@@ -81,6 +83,7 @@ public:
     QAction *picker = nullptr;
     QAction *convert = nullptr;
     QAction *z80Invert = nullptr;
+    QAction *outputSettings = nullptr;
     QMenu *tools = nullptr;
     QAction *pen = nullptr;
     QAction *eraser = nullptr;
@@ -137,6 +140,7 @@ public:
     // With unsaved changes, asks whether to save them first: true when the command may
     // go on (saved, or discarded), false when cancelled or the save failed.
     bool maybeSave();
+    void showNotes(const SpriteFiles &files);
 
     // --- Options menu: the colour picker (form1_options.cpp) --------------------
     void picker_Click();
@@ -149,6 +153,11 @@ public:
     // The folder that holds colors.ini and cColors.ini.
     QString paletteFolder();
     QPointer<Form4> form4;
+
+    // --- Options menu: Output Settings (form1_options.cpp) ----------------------
+    // Opens the dialog; Ok takes its choice over and keeps it for the next run.
+    void outputSettings_Click();
+    OutputChoice outputChoice; // how Save writes the main file
 
     // --- Help menu and Exit (form1_help.cpp) -------------------------------------
     void helpme_Click();

@@ -104,12 +104,13 @@ bool Form1::maybeSave() {
 bool Form1::SaveZ80Sprite(const QString &path) {
     Sprite s = document_.sprite();
     s.mode = OutputMode::Z80;
-    const SpriteFiles files = buildSpriteFiles(s, path);
+    const SpriteFiles files = buildSpriteFiles(s, path, {}, outputChoice.settingsFor(path));
     xsize = files.xsize; // the row member ends holding the directive alone
     if (!writeSpriteFiles(files).isEmpty()) {
         platform_.message(kZ80SaveError, kWindowTitle, Platform::Icon::Critical, false);
         return false;
     }
+    showNotes(files);
     return true;
 }
 
@@ -123,7 +124,7 @@ bool Form1::SaveColorSprite(const QString &path) {
     const Result<QStringList> values = readPaletteValues(paletteFolder(), s.mode);
     if (!values)
         return paletteMissing();
-    const SpriteFiles files = buildSpriteFiles(s, path, *values);
+    const SpriteFiles files = buildSpriteFiles(s, path, *values, outputChoice.settingsFor(path));
     cellCodes = files.cellCodes;
     ysize = files.ysize;
     if (!files.ok())
@@ -138,7 +139,15 @@ bool Form1::SaveColorSprite(const QString &path) {
             kWindowTitle, Platform::Icon::Critical, false);
         return false;
     }
+    showNotes(files);
     return true;
+}
+
+// A value its type cannot hold is saved as asked, and the user is told once.
+void Form1::showNotes(const SpriteFiles &files) {
+    if (!files.notes.isEmpty())
+        platform_.message(files.notes.join(QLatin1Char('\n')), kWindowTitle,
+                          Platform::Icon::Information, false);
 }
 
 } // namespace tilemint

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace tilemint {
 
@@ -73,6 +74,17 @@ QString Form1::paletteFolder() {
         }
     }
     return paletteFolder_;
+}
+
+void Form1::outputSettings_Click() {
+    auto *dialog = new OutputSettingsDialog(outputChoice, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        outputChoice = dialog->choice();
+        QSettings store(outputChoiceFile(), QSettings::IniFormat);
+        saveOutputChoice(store, outputChoice);
+    });
+    dialog->open();
 }
 
 } // namespace tilemint

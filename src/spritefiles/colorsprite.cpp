@@ -1,5 +1,6 @@
 #include "spritefiles/colorsprite.h"
 
+#include "spritefiles/spritecode.h"
 #include "spritefiles/textchannel.h"
 
 #include <algorithm>
@@ -62,80 +63,31 @@ char colorDigit(int index) {
     return static_cast<char>(index < 10 ? '0' + index : 'A' + (index - 10));
 }
 
-namespace {
-const QString kSeparator = QStringLiteral(", ");
-} // namespace
-
-ColorSpriteText writeColorSprite(const Grid &grid, int sw, int sh, OutputMode mode,
-                                 const QStringList &values) {
+ColorSpriteText writeColorSprite(const Sprite &sprite, const QStringList &values,
+                                 const OutputSettings &settings) {
+    const OutputMode mode = sprite.mode == OutputMode::C ? OutputMode::C : OutputMode::X86;
+    const SpriteCode code = buildSpriteCode(sprite, mode, values, settings);
     ColorSpriteText out;
-    out.cellCodes.assign(static_cast<size_t>(sh), std::vector<QString>(static_cast<size_t>(sw)));
-    QList<QByteArray> digitRows;
-    QList<QByteArray> styleRows;
-    for (int r = 1; r <= sh; ++r) {
-        QByteArray digits;
+    out.cellCodes = code.cellCodes;
+    out.ysize = code.ysize;
+    if (!code.ok()) {
+        out.error = code.error;
+        return out;
+    }
+    out.main = code.text();
+    out.notes = code.notes;
+    if (mode == OutputMode::X86)
+        out.xsize = x86RowPrefix(out.ysize);
+    for (int r = 0; r < sprite.height; ++r) {
         QByteArray styles;
-        for (int c = 1; c <= sw; ++c) {
-            const Cell &cell = grid[Grid::index(r, c - 1)];
-            // Bright White (15) counts too: a palette of 16 pairs gives it a value.
-            const int n = colorIndexOf(cell.fillColor, kBrightWhite);
-            if (n < 0) {
-                out.error = QStringLiteral("row %1, column %2: colour #%3 is no standard colour")
-                                .arg(r)
-                                .arg(c)
-                                .arg(cell.fillColor, 6, 16, QLatin1Char('0'));
-                return out;
-            }
-            if (n >= values.size()) {
-                out.error = QStringLiteral("row %1, column %2: colour index %3 has no palette "
-                                           "entry (the palette has %4 fields)")
-                                .arg(r)
-                                .arg(c)
-                                .arg(n)
-                                .arg(values.size() - 1);
-                return out;
-            }
-            QString &code = out.cellCodes[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
-            code = values[n];
-            digits.append(colorDigit(n));
-            styles.append(QByteArray::number(cell.fillStyle));
-            const int count = std::min(significantDigits(code), 255);
-            if (count > out.ysize)
-                out.ysize = static_cast<quint8>(count);
+        QByteArray digits;
+        for (int c = 0; c < sprite.width; ++c) {
+            styles.append(QByteArray::number(sprite.at(r, c).style));
+            digits.append(colorDigit(sprite.at(r, c).color));
         }
-        digitRows.append(digits);
-        styleRows.append(styles);
+        PrintLine(out.style, styles);
+        PrintLine(out.colors, digits);
     }
-
-    if (mode == OutputMode::C) {
-        PrintLine(out.main, QByteArray("/*C Sprite (Do Not Erase Line)*/"));
-        PrintLine(out.main, QByteArray("unsigned char Csprite[]= {"));
-        for (int r = 0; r < sh; ++r) {
-            QString line;
-            for (const QString &code : out.cellCodes[static_cast<size_t>(r)])
-                line += code + kSeparator;
-            if (r == sh - 1) {
-                line.chop(2);
-                line += QLatin1Char('}');
-            }
-            PrintLine(out.main, line);
-        }
-    } else {
-        PrintLine(out.main, QByteArray(";x86 Sprite (Do Not Erase Line)"));
-        const QString prefix = x86RowPrefix(out.ysize);
-        for (int r = 0; r < sh; ++r) {
-            QString line = prefix;
-            for (const QString &code : out.cellCodes[static_cast<size_t>(r)])
-                line += code + kSeparator;
-            line.chop(2);
-            PrintLine(out.main, line);
-        }
-        out.xsize = prefix;
-    }
-    for (const QByteArray &row : styleRows)
-        PrintLine(out.style, row);
-    for (const QByteArray &row : digitRows)
-        PrintLine(out.colors, row);
     return out;
 }
 

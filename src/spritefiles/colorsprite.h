@@ -6,6 +6,8 @@
 
 #include "canvas/grid.h"
 #include "canvas/modes.h"
+#include "canvas/sprite.h"
+#include "spritefiles/outputsettings.h"
 #include "spritefiles/result.h"
 
 #include <QByteArray>
@@ -48,16 +50,17 @@ struct ColorSpriteText {
     QByteArray colors;
     std::vector<std::vector<QString>> cellCodes; // sh rows of sw palette values
     quint8 ysize = 0;
-    QString xsize; // x86: the row directive after the save; C: unused
+    QString xsize;     // x86: the row directive after the save; C: unused
+    QStringList notes; // for the user, once per save (a value too wide for its type)
 
     bool ok() const { return error.isEmpty(); }
 };
 
-// Builds the three files for the active area of sw x sh cells in C or x86 mode from the
-// palette value table. A cell whose colour is not a standard colour, or whose colour
-// index has no entry in the table, fails the save.
-ColorSpriteText writeColorSprite(const Grid &grid, int sw, int sh, OutputMode mode,
-                                 const QStringList &values);
+// Builds the three files for the sprite's active area in its mode (C, or x86 for any
+// other) from the palette value table. A cell whose colour index has no entry in the
+// table fails the save, and so does a value the settings cannot write.
+ColorSpriteText writeColorSprite(const Sprite &sprite, const QStringList &values,
+                                 const OutputSettings &settings = {});
 
 // A colour sprite as read from its side files.
 struct ColorSprite {

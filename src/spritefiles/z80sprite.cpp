@@ -1,5 +1,6 @@
 #include "spritefiles/z80sprite.h"
 
+#include "spritefiles/spritecode.h"
 #include "spritefiles/textchannel.h"
 
 namespace tilemint {
@@ -12,16 +13,8 @@ QString z80RowPrefix(int sw) {
     return QStringLiteral(" .dd %");
 }
 
-QByteArray writeZ80(const Grid &grid, int sw, int sh) {
-    QByteArray out;
-    PrintLine(out, QByteArray(kZ80Header));
-    for (int r = 1; r <= sh; ++r) {
-        QByteArray row = z80RowPrefix(sw).toLatin1();
-        for (int c = 0; c < sw; ++c)
-            row.append(grid[Grid::index(r, c)].fillStyle == kSolid ? '1' : '0');
-        PrintLine(out, row);
-    }
-    return out;
+QByteArray writeZ80(const Sprite &sprite, const OutputSettings &settings) {
+    return buildSpriteCode(sprite, OutputMode::Z80, {}, settings).text();
 }
 
 namespace {
@@ -32,8 +25,65 @@ QByteArray digitsOf(const QByteArray &row) {
 }
 } // namespace
 
+namespace {
+// The width N of a "; width N" comment line, or 0 when the line is none.
+int widthComment(const QByteArray &line) {
+    const QByteArray t = line.trimmed();
+    if (!t.startsWith("; width "))
+        return 0;
+    bool ok = false;
+    const int n = t.mid(8).trimmed().toInt(&ok);
+    return ok && n > 0 ? n : -1;
+}
+
+// A file with the width comment: every line holding "%" is a row.
+Result<Z80Sprite> parseZ80Lines(const QByteArray &data, int width) {
+    using R = Result<Z80Sprite>;
+    if (width < 1 || width > 20)
+        return R::failure(QStringLiteral("line 2: width %1 is outside 1..20").arg(width));
+    Z80Sprite sprite;
+    sprite.width = width;
+    const QList<QByteArray> lines = data.split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        const qsizetype comment = line.indexOf(';');
+        if (comment >= 0)
+            line.truncate(comment);
+        if (!line.contains('%'))
+            continue;
+        if (sprite.height == 20)
+            return R::failure(QStringLiteral("line %1: more than 20 rows").arg(i + 1));
+        QByteArray digits;
+        for (const QByteArray &part : line.split(',')) {
+            const qsizetype percent = part.indexOf('%');
+            if (percent < 0)
+                continue;
+            for (qsizetype k = percent + 1; k < part.size() && (part[k] == '0' || part[k] == '1');
+                 ++k)
+                digits.append(part[k]);
+        }
+        for (int c = 0; c < width; ++c)
+            sprite.painted.push_back(c < digits.size() && digits[c] == '1');
+        ++sprite.height;
+    }
+    if (sprite.height == 0)
+        return R::failure(QStringLiteral("no row holds %-digits"));
+    return sprite;
+}
+} // namespace
+
 Result<Z80Sprite> parseZ80(const QByteArray &data) {
     using R = Result<Z80Sprite>;
+    {
+        // Only the second line decides; a classic file's second line is its first row.
+        const qsizetype end1 = data.indexOf('\n');
+        if (end1 >= 0) {
+            const qsizetype end2 = data.indexOf('\n', end1 + 1);
+            const int width = widthComment(data.mid(end1 + 1, end2 < 0 ? -1 : end2 - end1 - 1));
+            if (width != 0)
+                return parseZ80Lines(data, width);
+        }
+    }
     // The header and at most 20 rows are kept; one field more already makes the file
     // too high, so nothing after it is looked at.
     const QList<QByteArray> fields = firstFields(data, 22);

@@ -4,6 +4,8 @@
 // directive chosen by the width followed by one binary digit per cell ("1" painted).
 
 #include "canvas/grid.h"
+#include "canvas/sprite.h"
+#include "spritefiles/outputsettings.h"
 #include "spritefiles/result.h"
 
 #include <QByteArray>
@@ -20,8 +22,10 @@ inline constexpr char kZ80Header[] = ";z80 Sprite (Do Not Erase Line)";
 // " .dd %" beyond.
 QString z80RowPrefix(int sw);
 
-// The whole text of a Z80 sprite file for the active area of sw x sh cells.
-QByteArray writeZ80(const Grid &grid, int sw, int sh);
+// The whole text of a Z80 sprite file for the sprite's active area. With the default
+// settings it is the classic file; other settings put "; width N" on line 2, and may
+// add a label line and write each row as whole bytes.
+QByteArray writeZ80(const Sprite &sprite, const OutputSettings &settings = {});
 
 // A Z80 sprite as read from a file: which cells of the width x height area are painted.
 struct Z80Sprite {
@@ -34,9 +38,11 @@ struct Z80Sprite {
     }
 };
 
-// Parses a whole Z80 sprite file. The width comes from the first row (the characters
-// after its first "%"), the height from the number of fields after the header line;
-// both must lie in 1..20. Short rows give blank cells, longer ones are cut.
+// Parses a whole Z80 sprite file. A classic file: the width comes from the first row
+// (the characters after its first "%"), the height from the number of fields after the
+// header line. A file whose second line is "; width N" is read line by line: each line
+// holding "%" digits is a row, its comma-separated bytes joined and cut to N. Both
+// sizes must lie in 1..20. Short rows give blank cells, longer ones are cut.
 Result<Z80Sprite> parseZ80(const QByteArray &data);
 
 // Paints the sprite into rows 1..height, columns 0..width-1 of a grid the caller has
