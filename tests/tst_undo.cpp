@@ -309,6 +309,33 @@ private slots:
         QCOMPARE(styleAt(f, 1, 7), int(kDiagonalCross));
     }
 
+    void fastStrokeAlongARow() {
+        Form1 &f = *form_;
+        press(f, cellCentre(2, 0));
+        moveTo(f, cellCentre(2, 7)); // one jump to the row's last cell
+        release(f, cellCentre(2, 7));
+        for (int c = 0; c < 8; ++c) {
+            QCOMPARE(styleAt(f, 1, c), int(kDiagonalCross));
+            QCOMPARE(styleAt(f, 2, c), int(kSolid));
+            QCOMPARE(styleAt(f, 3, c), int(kDiagonalCross));
+        }
+        QCOMPARE(f.undoStack()->count(), 1);
+    }
+
+    // A path along the line between two rows lies under the cells of both.
+    void strokeAlongASharedEdge() {
+        Form1 &f = *form_;
+        const QPointF edge(cellCentre(1, 0).x(), cellCentre(1, 0).y() + 8.5);
+        press(f, edge);
+        moveTo(f, edge + QPointF(17 * 4, 0));
+        release(f, edge + QPointF(17 * 4, 0));
+        for (int c = 0; c <= 4; ++c) {
+            QCOMPARE(styleAt(f, 1, c), int(kSolid));
+            QCOMPARE(styleAt(f, 2, c), int(kSolid));
+        }
+        QCOMPARE(styleAt(f, 1, 6), int(kDiagonalCross));
+    }
+
     void strokeSkipsCellsOutsideAndGoesOn() {
         Form1 &f = *form_;
         setSize(f, 3, 8);
