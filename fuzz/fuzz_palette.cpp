@@ -45,55 +45,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Result<qint16> lines = counter.linesOf(file);
     FUZZ_CHECK(lines);
     const Result<QList<PalettePair>> pairs = readPaletteFile(file);
-    const QList<QByteArray> fields = readAllFields(bytes);
+    QList<QByteArray> fields = readAllFields(bytes);
+    FUZZ_CHECK(fields.size() == *lines);
+    // Empty lines after the last pair are no part of the palette.
+    while (!fields.isEmpty() && fields.last().trimmed().isEmpty())
+        fields.removeLast();
 
     // The picker lists exactly the files of 1..16 pairs of a name and a "0x" value.
     bool good = !fields.isEmpty() && fields.size() % 2 == 0 && fields.size() <= 32;
     for (qsizetype i = 0; good && i < fields.size(); i += 2)
-        good = !fields[i].isEmpty() && isPaletteValue(fields[i + 1]);
+        good = !fields[i].trimmed().isEmpty() && isPaletteValue(fields[i + 1]);
     FUZZ_CHECK(bool(pairs) == good);
     if (!pairs) {
         FUZZ_CHECK(!pairs.error().isEmpty());
         return 0;
     }
-    FUZZ_CHECK(pairs->size() * 2 == *lines && pairs->size() <= kMaxPalettePairs);
+    FUZZ_CHECK(pairs->size() * 2 == fields.size() && pairs->size() <= kMaxPalettePairs);
 
     // Choosing an entry shows its value; an index past the list shows nothing.
     const int chosen = int(bytes.size() % pairs->size());
     for (int i : {chosen, int(pairs->size()) - 1}) {
         const Result<QByteArray> value = ReadPaletteValue(file, i, *lines);
-        FUZZ_CHECK(value && *value == pairs->at(i).value && *value == fields[2 * i + 1]);
+        FUZZ_CHECK(value && *value == pairs->at(i).value && *value == fields[2 * i + 1].trimmed());
     }
     FUZZ_CHECK(!ReadPaletteValue(file, int(pairs->size()), *lines));
     FUZZ_CHECK(!ReadPaletteValue(file, 0, *lines + 2));
 
-    // The colour writer takes the same values, and empty entries past them.
+    // The colour writer takes the same values.
     const Result<QStringList> table = paletteValueTable(bytes);
-    FUZZ_CHECK(table && table->size() == *lines + 1);
+    FUZZ_CHECK(table && table->size() == pairs->size());
     for (qsizetype k = 0; k < table->size(); ++k)
-        FUZZ_CHECK(table->at(k) ==
-                   (k < pairs->size() ? QString::fromLatin1(pairs->at(k).value) : QString()));
+        FUZZ_CHECK(table->at(k) == QString::fromLatin1(pairs->at(k).value));
 
-    // Re-defining an entry by its name: the value line after the last field equal to
-    // that name changes, every other line stays, and the file stays a palette.
-    const QByteArray name = pairs->at(chosen).name;
-    const RedefinedText text = redefinedPaletteText(bytes, name, "1F", *lines);
-    qsizetype replace = 0;
-    for (qsizetype k = 0; k < fields.size(); ++k) {
-        if (fields[k] == name)
-            replace = k + 1;
+    // Re-defining an entry by its name: the value of the last pair of that name
+    // changes, every other byte stays, and the file stays a palette.
+    const QString name = pairs->at(chosen).name;
+    qsizetype found = -1;
+    for (qsizetype k = 0; k < pairs->size(); ++k) {
+        if (pairs->at(k).name == name)
+            found = k;
     }
-    if (replace % 2 == 0) {
-        // The last match is a value line: nothing would be a sound change.
-        FUZZ_CHECK(text.status == RedefineStatus::NameNotFound && text.text.isEmpty());
-        return 0;
-    }
+    const RedefineResult text = redefinedPaletteText(bytes, name, "1F", *lines);
     FUZZ_CHECK(text.status == RedefineStatus::Done);
-    const QList<QByteArray> after = readAllFields(text.text);
-    FUZZ_CHECK(after.size() == fields.size());
-    for (qsizetype k = 0; k < fields.size(); ++k)
-        FUZZ_CHECK(after[k] == (k == replace ? QByteArray("0x1F") : fields[k]));
+    const PalettePair &changed = pairs->at(found);
+    FUZZ_CHECK(text.text.left(changed.valueBegin) == bytes.left(changed.valueBegin));
+    FUZZ_CHECK(text.text.mid(changed.valueBegin + 4) == bytes.mid(changed.valueEnd));
     const Result<QList<PalettePair>> reparsed = parsePalette(text.text);
     FUZZ_CHECK(reparsed && reparsed->size() == pairs->size());
+    for (qsizetype k = 0; k < pairs->size(); ++k) {
+        FUZZ_CHECK(reparsed->at(k).name == pairs->at(k).name);
+        FUZZ_CHECK(reparsed->at(k).value == (k == found ? QByteArray("0x1F") : pairs->at(k).value));
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 // has no palette entry make the save fail before anything is written.
 #include "canvas/grid.h"
 #include "fuzzsupport.h"
+#include "palette/palette.h"
 #include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     QStringList values;
     for (int k = 0; k < pairs; ++k) {
         QByteArray value("0x");
-        const int digits = 1 + in.next() % 10;
+        const int digits = 1 + in.next() % 8;
         for (int d = 0; d < digits; ++d)
             value += kHex[in.next() % 16];
         PrintLine(palette, "Colour " + QByteArray::number(k));
@@ -118,11 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         values << QString::fromLatin1(value);
     }
     const Result<QStringList> table = paletteValueTable(palette);
-    FUZZ_CHECK(table && table->size() == 2 * pairs + 1);
+    FUZZ_CHECK(table && table->size() == pairs);
 
     const ColorSpriteText files =
         writeColorSprite(spriteFromGrid(grid, sw, sh, mode, standardColor(kWhite)).value(), *table);
-    if (largestIndex > 2 * pairs) {
+    if (largestIndex >= pairs) {
         FUZZ_CHECK(!files.ok());
         return 0;
     }

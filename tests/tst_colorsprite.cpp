@@ -1,3 +1,4 @@
+#include "palette/palette.h"
 #include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "support/testfiles.h"
@@ -18,7 +19,7 @@ QStringList defaultValues() {
     return paletteValueTable(defaultPalette()).value();
 }
 
-// The worked example: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
+// The ball: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
 Grid ballGrid() {
     Grid grid;
     const Rgb white = standardColor(kWhite);
@@ -60,6 +61,7 @@ class TestColorSprite : public QObject {
 private slots:
     void names();
     void paletteTable();
+    void paletteTableRefuses_data();
     void paletteTableRefuses();
     void significantDigitCount_data();
     void significantDigitCount();
@@ -70,6 +72,8 @@ private slots:
     void layouts_data();
     void layouts();
     void shortPalette();
+    void noEmptyValue_data();
+    void noEmptyValue();
     void brightWhite();
     void unknownColourFails();
     void blankCellsWrittenWithTheirColour();
@@ -89,23 +93,43 @@ void TestColorSprite::names() {
 
 void TestColorSprite::paletteTable() {
     const QStringList values = defaultValues();
-    QCOMPARE(values.size(), 31); // entries 0..F with F = 30 fields
+    QCOMPARE(values.size(), 15); // one entry per colour of the palette
     QCOMPARE(values[0], QStringLiteral("0x00"));
     QCOMPARE(values[1], QStringLiteral("0x69"));
     QCOMPARE(values[4], QStringLiteral("0x27"));
     QCOMPARE(values[14], QStringLiteral("0x0F"));
-    for (int k = 15; k <= 30; ++k)
-        QVERIFY(values[k].isEmpty());
     // LF line ends read the same.
     QByteArray lf = defaultPalette();
     lf.replace("\r\n", "\n");
     QCOMPARE(paletteValueTable(lf).value(), values);
-    QCOMPARE(paletteValueTable(QByteArray()).value(), QStringList{QString()});
+    // Blanks around a value are no part of it; "0X" stays as it stands.
+    QCOMPARE(paletteValueTable(QByteArray("Black\r\n0x00 \r\nBlue\r\n 0X69\r\n")).value(),
+             (QStringList{"0x00", "0X69"}));
+}
+
+void TestColorSprite::paletteTableRefuses_data() {
+    QTest::addColumn<QByteArray>("palette");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a name without a value")
+        << QByteArray(defaultPalette() + "Orphan\r\n")
+        << "line 31: the name \"Orphan\" has no value line after it";
+    QTest::newRow("empty") << QByteArray() << "the file holds no colours";
+    QTest::newRow("empty lines only") << QByteArray(32768, '\n') << "the file holds no colours";
+    // C would read 27 as a decimal number; the value must say it is hex.
+    QTest::newRow("no 0x") << QByteArray("Black\r\n0x00\r\nBlue\r\n27\r\n")
+                           << "line 4: the value \"27\" must look like 0x27 (\"0x\" and 1 to 8 "
+                              "hex digits)";
+    QTest::newRow("inner blank") << QByteArray("Black\r\n0x0 0\r\n")
+                                 << "line 2: the value \"0x0 0\" must look like 0x27 (\"0x\" and "
+                                    "1 to 8 hex digits)";
 }
 
 void TestColorSprite::paletteTableRefuses() {
-    QVERIFY(!paletteValueTable(defaultPalette() + "Orphan\r\n").ok());
-    QVERIFY(!paletteValueTable(QByteArray(32768, '\n')).ok());
+    QFETCH(QByteArray, palette);
+    QFETCH(QString, error);
+    const Result<QStringList> table = paletteValueTable(palette);
+    QVERIFY(!table.ok());
+    QCOMPARE(table.error(), error);
 }
 
 void TestColorSprite::significantDigitCount_data() {
@@ -222,25 +246,53 @@ void TestColorSprite::layouts() {
 }
 
 void TestColorSprite::shortPalette() {
-    // 7 pairs: index 7..14 have an entry, an empty one, and two separators meet.
+    // 7 pairs: index 7..14 have no value; a save that needs one writes nothing.
     const QStringList seven = paletteValueTable(palette(7, [](int i) {
                                   return QStringLiteral("0x%1").arg(i + 1);
                               })).value();
-    QCOMPARE(seven.size(), 15);
+    QCOMPARE(seven.size(), 7);
     Grid grid = filled(3, 1, standardColor(1));
-    grid.setFillColor(Grid::index(1, 1), standardColor(14));
     ColorSpriteText out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::X86), seven);
     QVERIFY2(out.ok(), qPrintable(out.error));
-    QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x2, , 0x2"}));
-    QCOMPARE(out.colors, crlf({"1E1"}));
-
-    // 6 pairs: index 13 and 14 lie past the table.
-    const QStringList six =
-        paletteValueTable(palette(6, [](int) { return QStringLiteral("0x01"); })).value();
-    out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::C), six);
+    QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x2, 0x2, 0x2"}));
+    grid.setFillColor(Grid::index(1, 1), standardColor(14));
+    out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::X86), seven);
     QVERIFY(!out.ok());
-    grid.setFillColor(Grid::index(1, 1), standardColor(12));
-    QVERIFY(writeColorSprite(asSprite(grid, 3, 1, OutputMode::C), six).ok());
+    QCOMPARE(out.error, QStringLiteral("Light Yellow (colour 14, row 1, column 2) has no value in "
+                                       "the palette, so nothing was saved."));
+}
+
+void TestColorSprite::noEmptyValue_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("error");
+    // A C sprite read back with colour digit F holds Bright White; the default palette
+    // has no value for it.
+    QTest::newRow("C, Bright White past the palette")
+        << int(OutputMode::C) << int(kBrightWhite)
+        << "Bright White (colour 15, row 1, column 2) has no value in the palette, so nothing "
+           "was saved.";
+    QTest::newRow("x86, Bright White past the palette")
+        << int(OutputMode::X86) << int(kBrightWhite)
+        << "Bright White (colour 15, row 1, column 2) has no value in the palette, so nothing "
+           "was saved.";
+    QTest::newRow("an empty entry") << int(OutputMode::C) << 4
+                                    << "Red (colour 4, row 1, column 2) has no value in the "
+                                       "palette, so nothing was saved.";
+}
+
+void TestColorSprite::noEmptyValue() {
+    QFETCH(int, mode);
+    QFETCH(int, index);
+    QFETCH(QString, error);
+    QStringList values = defaultValues();
+    if (index < values.size())
+        values[index].clear();
+    Grid grid = filled(3, 1, standardColor(0));
+    grid.setFillColor(Grid::index(1, 1), standardColor(index));
+    const ColorSpriteText out = writeColorSprite(asSprite(grid, 3, 1, OutputMode(mode)), values);
+    QVERIFY(!out.ok());
+    QCOMPARE(out.error, error);
 }
 
 void TestColorSprite::brightWhite() {

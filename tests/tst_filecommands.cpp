@@ -62,6 +62,9 @@ private slots:
     void pathsBeyondAscii();
     void saveWithoutPalette_data();
     void saveWithoutPalette();
+    void saveBrightWhiteWithoutValue_data();
+    void saveBrightWhiteWithoutValue();
+    void saveWithBlanksAroundValues();
     void emptyPathMessages();
     void modesKeepEachOthersSideFiles();
 
@@ -695,19 +698,37 @@ void TestFileCommands::saveWithoutPalette_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("paletteName");
     QTest::addColumn<QByteArray>("palette"); // "-" for none
-    QTest::newRow("C, no cColors.ini") << int(OutputMode::C) << "cColors.ini" << QByteArray("-");
-    QTest::newRow("x86, no colors.ini") << int(OutputMode::X86) << "colors.ini" << QByteArray("-");
+    QTest::addColumn<QString>("message");    // empty: the palette message; %1: its path
+    QTest::newRow("C, no cColors.ini")
+        << int(OutputMode::C) << "cColors.ini" << QByteArray("-") << QString();
+    QTest::newRow("x86, no colors.ini")
+        << int(OutputMode::X86) << "colors.ini" << QByteArray("-") << QString();
     QTest::newRow("x86, odd fields")
-        << int(OutputMode::X86) << "colors.ini" << QByteArray("Black\r\n0x00\r\nBlue\r\n");
+        << int(OutputMode::X86) << "colors.ini" << QByteArray("Black\r\n0x00\r\nBlue\r\n")
+        << "%1, line 3: the name \"Blue\" has no value line after it\n\nNothing was saved.";
     QTest::newRow("C, 6 pairs and a Light Yellow cell")
         << int(OutputMode::C) << "cColors.ini"
-        << palette(6, [](int) { return QStringLiteral("0x01"); });
+        << palette(6, [](int) { return QStringLiteral("0x01"); })
+        << "Light Blue (colour 9, row 1, column 1) has no value in the palette, so nothing was "
+           "saved.";
+    // C reads 27 as a decimal number; such a palette no longer saves.
+    QTest::newRow("C, a value without 0x")
+        << int(OutputMode::C) << "cColors.ini" << QByteArray(defaultPalette()).replace("0x27", "27")
+        << "%1, line 10: the value \"27\" must look like 0x27 (\"0x\" and 1 to 8 hex "
+           "digits)\n\nNothing was saved.";
+    // A trailing blank once turned every x86 row into " dw ".
+    QTest::newRow("x86, a value with letters after it")
+        << int(OutputMode::X86) << "colors.ini"
+        << QByteArray(defaultPalette()).replace("0x27", "0x27h")
+        << "%1, line 10: the value \"0x27h\" must look like 0x27 (\"0x\" and 1 to 8 hex "
+           "digits)\n\nNothing was saved.";
 }
 
 void TestFileCommands::saveWithoutPalette() {
     QFETCH(int, mode);
     QFETCH(QString, paletteName);
     QFETCH(QByteArray, palette);
+    QFETCH(QString, message);
     if (palette == "-")
         QVERIFY(QFile::remove(path(paletteName)));
     else
@@ -720,10 +741,63 @@ void TestFileCommands::saveWithoutPalette() {
     paint(f, 1, 1, 14); // index 14 lies past a palette of 6 pairs
     platform_->savePaths.enqueue(target);
     f.save_Click();
-    QCOMPARE(platform_->messageTexts(), QStringList{kPaletteError});
+    QCOMPARE(platform_->messageTexts(),
+             QStringList{message.isEmpty()
+                             ? kPaletteError
+                             : message.arg(QDir::toNativeSeparators(path(paletteName)))});
     QCOMPARE(platform_->messages.constFirst().icon, Platform::Icon::Information);
     QCOMPARE(readFile(target), QByteArray("earlier\r\n"));
     QVERIFY(!QFile::exists(target + "c") && !QFile::exists(target + "x"));
+}
+
+void TestFileCommands::saveBrightWhiteWithoutValue_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("C") << int(OutputMode::C);
+    QTest::newRow("x86") << int(OutputMode::X86);
+}
+
+void TestFileCommands::saveBrightWhiteWithoutValue() {
+    // A sprite whose colour side file holds F opens as Bright White; the default palette
+    // has no value for it, so the save is refused and names the colour.
+    QFETCH(int, mode);
+    const bool c = mode == int(OutputMode::C);
+    const QString source = path(QStringLiteral("bw.spr"));
+    QVERIFY(
+        writeFile(source, c ? "/*C Sprite (Do Not Erase Line)*/\r\nunsigned char Csprite[]= {\r\n"
+                            : ";x86 Sprite (Do Not Erase Line)\r\n db 0x0F, 0x0F, 0x00\r\n"));
+    QVERIFY(writeFile(source + (c ? "c" : "x"), "070\r\n"));
+    QVERIFY(writeFile(source + (c ? "d" : "y"), "9F0\r\n"));
+    Form1 &f = *form_;
+    platform_->openPaths.enqueue(source);
+    f.open_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(f.outputMode(), OutputMode(mode));
+    const QString target = path(QStringLiteral("out.spr"));
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(platform_->messageTexts(),
+             QStringList{QStringLiteral("Bright White (colour 15, row 1, column 2) has no value in "
+                                        "the palette, so nothing was saved.")});
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(target + (c ? "c" : "x")));
+    QVERIFY(!QFile::exists(target + (c ? "d" : "y")));
+}
+
+void TestFileCommands::saveWithBlanksAroundValues() {
+    // Blanks around a value are no part of it: the rows keep " db " and no blank is
+    // written into the sprite.
+    QByteArray spaced = defaultPalette();
+    spaced.replace("0x27", " 0x27 ").replace("0x00", "0X00\t");
+    writePalettes(spaced);
+    Form1 &f = *form_;
+    setMode(f, OutputMode::X86);
+    drawBall(f);
+    const QString target = path(QStringLiteral("ball.spr"));
+    platform_->savePaths.enqueue(target);
+    f.save_Click();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(readFile(target), crlf({";x86 Sprite (Do Not Erase Line)", " db 0x0F, 0x0F, 0X00",
+                                     " db 0x27, 0x0F, 0x0F"}));
 }
 
 void TestFileCommands::emptyPathMessages() {

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,28 +94,43 @@ private slots:
         form_->picker->trigger();
         Form4 *p = form_->form4;
         QCOMPARE(p->windowTitle(), QStringLiteral("Color Picker"));
-        QCOMPARE(p->size(), QSize(312, 142));
+        // The designed places and sizes, grown only where the window's font needs room.
+        QCOMPARE(p->font(), form_->font());
+        QVERIFY(p->width() >= 312 && p->height() >= 142);
         QCOMPARE(p->parentWidget(), form_.get());
         QVERIFY(p->isWindow());
         QVERIFY(!p->isModal());
         QVERIFY(!(p->windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(p->windowFlags() & Qt::WindowSystemMenuHint));
         QVERIFY(p->windowFlags() & Qt::CustomizeWindowHint);
-        QCOMPARE(p->Combo1->geometry(), QRect(8, 40, 137, 21));
-        QCOMPARE(p->Command1->geometry(), QRect(208, 64, 97, 25));
+        auto grown = [](const QRect &got, const QRect &designed) {
+            return got.topLeft() == designed.topLeft() && got.width() >= designed.width() &&
+                   got.height() >= designed.height();
+        };
+        QVERIFY(grown(p->Combo1->geometry(), QRect(8, 40, 137, 21)));
+        QVERIFY(grown(p->Command1->geometry(), QRect(208, 64, 97, 25)));
         QCOMPARE(p->Command1->text(), QStringLiteral("Re-Define Current"));
-        QCOMPARE(p->Command2->geometry(), QRect(248, 112, 57, 25));
+        QVERIFY(grown(p->Command2->geometry(), QRect(248, 112, 57, 25)));
         QCOMPARE(p->Command2->text(), QStringLiteral("Done"));
-        QCOMPARE(p->Frame1->geometry(), QRect(8, 80, 153, 41));
+        QVERIFY(grown(p->Frame1->geometry(), QRect(8, 80, 153, 41)));
         QCOMPARE(p->Frame1->title(), QStringLiteral("Enter NEW Hex Color Value"));
         QCOMPARE(p->Text2->parentWidget(), p->Frame1);
-        QCOMPARE(p->Text2->geometry(), QRect(80, 16, 65, 19));
+        QVERIFY(grown(p->Text2->geometry(), QRect(80, p->Text2->y(), 65, 19)));
+        QVERIFY(p->Text2->y() >= 16);
+        // The entry box sits inside its frame, below the caption, at its natural height.
+        QVERIFY(p->Frame1->contentsRect().contains(p->Text2->geometry()));
+        QVERIFY(p->Text2->height() >= p->Text2->sizeHint().height());
+        // Every control lies inside the dialog, and the buttons and the frame do not meet.
+        for (QWidget *w : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(p->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        QVERIFY(!p->Frame1->geometry().intersects(p->Command2->geometry()));
+        QVERIFY(!p->Command1->geometry().intersects(p->Command2->geometry()));
         QCOMPARE(p->Label3->text(), QStringLiteral("Select Active Color:"));
         QCOMPARE(p->Label3->pos(), QPoint(8, 24));
         QCOMPARE(p->Label1->pos(), QPoint(152, 40));
         QCOMPARE(p->Label1->text(), QStringLiteral("           "));
         // The captions fit their fixed sizes, whatever the desktop's font.
-        QVERIFY(p->Command1->fontMetrics().horizontalAdvance(p->Command1->text()) <
+        QVERIFY(p->Command1->fontMetrics().horizontalAdvance(p->Command1->text()) + 10 <=
                 p->Command1->width());
         QVERIFY(p->Frame1->fontMetrics().horizontalAdvance(p->Frame1->title()) <
                 p->Frame1->width());
@@ -173,7 +189,7 @@ private slots:
         Form4 *p = form_->form4;
         QCOMPARE(p->Label2->text(), caption);
         QCOMPARE(p->Combo1->itemText(0), first);
-        QVERIFY(p->Label2->geometry().right() < 312);
+        QVERIFY(p->Label2->geometry().right() < p->width());
         choose(4);
         QCOMPARE(p->Label1->text(), QString(cMode ? "0x44" : "0x27"));
 
@@ -365,20 +381,100 @@ private slots:
         QVERIFY(!QFile::exists(cColors_)); // the other file is not needed yet
     }
 
-    void malformedFileIsKeptAsBackup() {
+    void faultyFileIsKeptAsItIs() {
+        // A palette whose fault lies on a line is never moved aside: the message names the
+        // file and the line, and the list stays empty.
         writeBytes(colors_, testData(QStringLiteral("palette/odd.ini")));
+        writeBytes(cColors_, testData(QStringLiteral("palette/sixteen.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QCOMPARE(platform_->messageTexts(),
+                 QStringList{QStringLiteral("The palette file could not be used, so the color "
+                                            "list is empty; the file was left as it is.\n\n%1, "
+                                            "line 29: the name \"Light Yellow\" has no value "
+                                            "line after it")
+                                 .arg(QDir::toNativeSeparators(colors_))});
+        QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
+        QVERIFY(!QFile::exists(colors_ + QStringLiteral(".bak")));
+        QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/odd.ini")));
+        QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/sixteen.ini")));
+        QCOMPARE(p->Combo1->count(), 0);
+    }
+
+    void unreadableFileIsKeptAsBackup() {
+        writeBytes(colors_, QByteArray());
         writeBytes(cColors_, testData(QStringLiteral("palette/sixteen.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
         const QString bak = colors_ + QStringLiteral(".bak");
         QCOMPARE(platform_->messageTexts(),
-                 QStringList{kNote + QStringLiteral("\n\ncolors.ini could not be read as a palette "
+                 QStringList{kNote + QStringLiteral("\n\ncolors.ini could not be read at all "
                                                     "and is kept as %1.")
                                          .arg(bak)});
-        QCOMPARE(readFile(bak), testData(QStringLiteral("palette/odd.ini")));
+        QCOMPARE(readFile(bak), QByteArray());
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/default.ini")));
         QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/sixteen.ini")));
         QCOMPARE(p->Combo1->count(), 15);
+    }
+
+    void namesInUtf8() {
+        writeBytes(colors_, QByteArray("Black\r\n0x00\r\nGr\xC3\xBCn\r\n0x70\r\n"));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QCOMPARE(p->Combo1->itemText(1), QStringLiteral("Gr\u00FCn"));
+        choose(1);
+        p->Text2->setText(QStringLiteral("3C"));
+        p->Command1->click();
+        QCOMPARE(platform_->messageTexts(), QStringList());
+        QCOMPARE(readFile(colors_), QByteArray("Black\r\n0x00\r\nGr\xC3\xBCn\r\n0x3C\r\n"));
+    }
+
+    void refusedChoicePutsTheListBack() {
+        writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        choose(1);
+        QCOMPARE(p->Combo1->currentText(), QStringLiteral("Blue"));
+        QVERIFY(QFile::remove(colors_));
+        choose(4);
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(p->Combo1->currentText(), QStringLiteral("Blue"));
+        QCOMPARE(p->Combo1->currentIndex(), 1);
+        QCOMPARE(p->selectedIndex(), 1);
+        QCOMPARE(form_->color(), standardColor(1));
+    }
+
+    void paletteBesideAnInstalledProgram() {
+        // An installed program keeps its palettes in the configuration folder; with none
+        // there, the one beside the program serves, and the first re-definition copies it
+        // into the configuration folder and says so once.
+        writeBytes(dir_->filePath(QStringLiteral("share/tilemint/tilemint.hlp")), "help");
+        platform_->folder = dir_->filePath(QStringLiteral("bin"));
+        const QString beside = dir_->filePath(QStringLiteral("bin/colors.ini"));
+        QByteArray mine = testData(QStringLiteral("palette/default.ini"));
+        mine.replace("0x27", "0x44");
+        writeBytes(beside, mine);
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QCOMPARE(platform_->messageTexts(), QStringList());
+        QCOMPARE(p->file, beside);
+        choose(4);
+        QCOMPARE(p->Label1->text(), QStringLiteral("0x44"));
+        const QString copy = QDir(platform_->config).filePath(QStringLiteral("colors.ini"));
+        p->Text2->setText(QStringLiteral("3C"));
+        p->Command1->click();
+        QCOMPARE(platform_->messages.size(), 1);
+        QVERIFY(platform_->messages[0].text.contains(QDir::toNativeSeparators(copy)));
+        QCOMPARE(readFile(beside), mine);
+        QByteArray changed = mine;
+        changed.replace("0x44", "0x3C");
+        QCOMPARE(readFile(copy), changed);
+        p->Text2->setText(QStringLiteral("3D"));
+        p->Command1->click();
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(readFile(copy), changed.replace("0x3C", "0x3D"));
+        // The saves read the copy from now on.
+        QCOMPARE(form_->palettePath(OutputMode::X86), copy);
     }
 
     void secondFailureLeavesAnEmptyUsableList() {

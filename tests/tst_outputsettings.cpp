@@ -1,3 +1,4 @@
+#include "palette/palette.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/outputsettings.h"
@@ -368,7 +369,7 @@ void TestOutputSettings::errorsStopTheText_data() {
                                      << "row 1, column 1: the palette value \"15\" is not 0x";
     QTest::newRow("modern C, empty") << c << "--c-style modern"
                                      << ""
-                                     << "row 1, column 1: the palette value \"\"";
+                                     << "(colour 9, row 1, column 1) has no value in the palette";
     QTest::newRow("x86 h, bad digit") << x << "--x86-hex h"
                                       << "0x1G"
                                       << "\"0x1G\" is not 0x";
@@ -391,8 +392,8 @@ void TestOutputSettings::errorsStopTheText() {
     const ColorSpriteText out = writeColorSprite(ball(OutputMode(mode)), values, ::flags(flags));
     QVERIFY(!out.ok());
     QVERIFY(out.main.isEmpty());
-    // The classic output writes such values as they are.
-    QVERIFY(writeColorSprite(ball(OutputMode(mode)), values).ok());
+    // The classic output writes such values as they are, but never an empty one.
+    QCOMPARE(writeColorSprite(ball(OutputMode(mode)), values).ok(), !value.isEmpty());
 }
 
 void TestOutputSettings::z80ReadsBack_data() {

@@ -98,7 +98,15 @@ private slots:
         QTest::newRow("not hex") << QByteArray("Black\r\n0xG1\r\n") << -1;
         QTest::newRow("empty name") << QByteArray("\r\n0x00\r\n") << -1;
         QTest::newRow("a comma splits a name") << QByteArray("Dark, Red\r\n0x27\r\n") << -1;
-        QTest::newRow("blank line at the end") << QByteArray("Black\r\n0x00\r\n\r\n") << -1;
+        QTest::newRow("blank line at the end") << QByteArray("Black\r\n0x00\r\n\r\n") << 1;
+        QTest::newRow("blank lines at the end of 16 pairs")
+            << QByteArray(testData(QStringLiteral("palette/sixteen.ini")) + "\r\n \r\n\r\n") << 16;
+        QTest::newRow("blanks around names and values, 0X")
+            << QByteArray(" Black \r\n\t0X00 \r\nBlue\r\n0x69") << 2;
+        QTest::newRow("8 significant digits after a zero")
+            << QByteArray("Black\r\n0x0FFFFFFFF\r\n") << 1;
+        QTest::newRow("9 significant digits") << QByteArray("Black\r\n0x1FFFFFFFF\r\n") << -1;
+        QTest::newRow("blank line inside") << QByteArray("Black\r\n\r\n0x00\r\n") << -1;
     }
     void parsePalette() {
         QFETCH(QByteArray, text);
@@ -159,14 +167,14 @@ private slots:
     }
 
     void redefineNeverPutsAValueInPlaceOfAName() {
-        // A name that equals the last line of the file (a value line) would put the new
-        // value after the end; one that equals a middle value line would replace a name.
+        // Names are matched against name lines only: a name that equals a value line
+        // changes the value of its own pair, and a value that is no name changes nothing.
         writeBytes(path_, QByteArray("0x0F\r\n0x01\r\nBlue\r\n0x0F\r\n"));
-        const QByteArray before = readFile(path_);
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("0x0F"), QStringLiteral("3C"), 4).status,
-            RedefineStatus::NameNotFound);
-        QCOMPARE(readFile(path_), before);
+            RedefineStatus::Done);
+        QCOMPARE(readFile(path_), QByteArray("0x0F\r\n0x3C\r\nBlue\r\n0x0F\r\n"));
+        const QByteArray before = readFile(path_);
         QCOMPARE(
             RedefinePaletteValue(path_, QStringLiteral("0x01"), QStringLiteral("3C"), 4).status,
             RedefineStatus::NameNotFound);
@@ -202,7 +210,7 @@ private slots:
         // Found by fuzz_palette: without the mark written back, the second mark became
         // the start of the file and was dropped, so the name changed.
         QTest::newRow("fuzz: a name that begins with a mark, after the mark")
-            << mark + mark + "k\r0x0" << mark + "k" << mark + mark + "k\r\n0x1F\r\n";
+            << mark + mark + "k\r0x0" << mark + "k" << mark + mark + "k\r0x1F";
     }
     void redefineKeepsByteOrderMark() {
         QFETCH(QByteArray, file);
@@ -210,17 +218,45 @@ private slots:
         QFETCH(QByteArray, rewritten);
         const Result<QList<PalettePair>> before = tilemint::parsePalette(file);
         QVERIFY2(before.ok(), qPrintable(before.error()));
-        QCOMPARE(before->first().name, name);
+        QCOMPARE(before->first().name, QString::fromUtf8(name));
         writeBytes(path_, file);
         const int lines = int(countFields(file));
-        QCOMPARE(RedefinePaletteValue(path_, QString::fromLatin1(name), QStringLiteral("1F"), lines)
+        QCOMPARE(RedefinePaletteValue(path_, QString::fromUtf8(name), QStringLiteral("1F"), lines)
                      .status,
                  RedefineStatus::Done);
         QCOMPARE(readFile(path_), rewritten);
         const Result<QList<PalettePair>> after = readPaletteFile(path_);
         QVERIFY2(after.ok(), qPrintable(after.error()));
-        QCOMPARE(after->first().name, name);
+        QCOMPARE(after->first().name, QString::fromUtf8(name));
         QCOMPARE(after->first().value, QByteArray("0x1F"));
+    }
+
+    // Names are UTF-8, or Latin-1 in a file that is not valid UTF-8; a re-definition
+    // finds the name with the same decoding and changes the value's bytes only.
+    void namesInUtf8AndLatin1_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("rewritten");
+        QTest::newRow("UTF-8") << QByteArray("Black\r\n0x00\r\nGr\xC3\xBCn\r\n0x70\r\n")
+                               << QByteArray("Black\r\n0x00\r\nGr\xC3\xBCn\r\n0x3C\r\n");
+        QTest::newRow("Latin-1") << QByteArray("Black\r\n0x00\r\nGr\xFCn\r\n0x70\r\n")
+                                 << QByteArray("Black\r\n0x00\r\nGr\xFCn\r\n0x3C\r\n");
+        QTest::newRow("blanks and LF kept")
+            << QByteArray("Black\n 0x00 \nGr\xC3\xBCn \n 0x70\t\n\n")
+            << QByteArray("Black\n 0x00 \nGr\xC3\xBCn \n0x3C\n\n");
+    }
+    void namesInUtf8AndLatin1() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, rewritten);
+        const QString gruen = QStringLiteral("Gr\u00FCn");
+        const Result<QList<PalettePair>> pairs = tilemint::parsePalette(file);
+        QVERIFY2(pairs.ok(), qPrintable(pairs.error()));
+        QCOMPARE(pairs->at(1).name, gruen);
+        QCOMPARE(pairs->at(1).value, QByteArray("0x70"));
+        writeBytes(path_, file);
+        const int lines = int(countFields(file));
+        QCOMPARE(RedefinePaletteValue(path_, gruen, QStringLiteral("3C"), lines).status,
+                 RedefineStatus::Done);
+        QCOMPARE(readFile(path_), rewritten);
     }
 
     void normaliseHexEntry_data() {
@@ -297,10 +333,37 @@ private slots:
         QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
     }
 
-    void defaultsKeepAMalformedFileAsBackup() {
-        writeBytes(path_, testData(QStringLiteral("palette/odd.ini")));
-        writeBytes(dir_.filePath(QStringLiteral("cColors.ini")),
-                   testData(QStringLiteral("palette/odd.ini")));
+    void defaultsKeepAFaultyFileAsItIs_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a name without a value")
+            << testData(QStringLiteral("palette/odd.ini"))
+            << "line 29: the name \"Light Yellow\" has no value line after it";
+        QTest::newRow("a value without 0x")
+            << QByteArray("Black\r\n0x00\r\nRed\r\n27\r\n")
+            << "line 4: the value \"27\" must look like 0x27 (\"0x\" and 1 to 8 hex digits)";
+    }
+    void defaultsKeepAFaultyFileAsItIs() {
+        // A file whose fault lies on a line the reader names is never moved aside or
+        // replaced: the message names the line and the user mends it.
+        QFETCH(QByteArray, file);
+        QFETCH(QString, error);
+        writeBytes(path_, file);
+        PaletteState state = PaletteState::Good;
+        const Result<QList<PalettePair>> read = readPaletteFile(path_, &state);
+        QCOMPARE(state, PaletteState::Faulty);
+        QCOMPARE(read.error(), path_ + QStringLiteral(", ") + error);
+        const DefaultPalettePlan plan = planDefaultPalettes(dir_.path());
+        QCOMPARE(plan.files[0].kind, PaletteFileAction::Keep);
+        QCOMPARE(applyDefaultPalettes(plan), QStringList());
+        QCOMPARE(readFile(path_), file);
+        QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
+    }
+
+    void defaultsKeepAnUnreadableFileAsBackup() {
+        // Neither file can be read as anything: one is empty, one holds empty lines only.
+        writeBytes(path_, QByteArray());
+        writeBytes(dir_.filePath(QStringLiteral("cColors.ini")), "\r\n\r\n");
         // An older backup is never written over.
         const QString oldBackup = dir_.filePath(QStringLiteral("cColors.ini.bak"));
         writeBytes(oldBackup, "older backup");
@@ -308,13 +371,13 @@ private slots:
         const QString bak = path_ + QStringLiteral(".bak");
         const QString cBak = dir_.filePath(QStringLiteral("cColors.ini.bak2"));
         QCOMPARE(defaultPaletteNote(plan),
-                 kNote + QStringLiteral("\n\ncolors.ini could not be read as a palette and is kept "
-                                        "as %1. cColors.ini could not be read as a palette and "
+                 kNote + QStringLiteral("\n\ncolors.ini could not be read at all and is kept "
+                                        "as %1. cColors.ini could not be read at all and "
                                         "is kept as %2.")
                              .arg(bak, cBak));
         QCOMPARE(applyDefaultPalettes(plan), QStringList());
-        QCOMPARE(readFile(bak), testData(QStringLiteral("palette/odd.ini")));
-        QCOMPARE(readFile(cBak), testData(QStringLiteral("palette/odd.ini")));
+        QCOMPARE(readFile(bak), QByteArray());
+        QCOMPARE(readFile(cBak), QByteArray("\r\n\r\n"));
         QCOMPARE(readFile(oldBackup), QByteArray("older backup"));
         QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
         QCOMPARE(readFile(dir_.filePath(QStringLiteral("cColors.ini"))),
@@ -322,6 +385,17 @@ private slots:
         QFile::remove(bak);
         QFile::remove(cBak);
         QFile::remove(oldBackup);
+    }
+
+    void defaultsKeepAPaletteBesideTheProgram() {
+        // The configuration folder has no colors.ini, the program's folder has one: it
+        // serves, and only the missing cColors.ini is written.
+        const QString config = dir_.filePath(QStringLiteral("config"));
+        writeBytes(path_, testData(QStringLiteral("palette/sixteen.ini")));
+        const DefaultPalettePlan plan = planDefaultPalettes(config, dir_.path());
+        QCOMPARE(plan.files[0].kind, PaletteFileAction::Keep);
+        QCOMPARE(plan.files[1].kind, PaletteFileAction::Write);
+        QDir(config).removeRecursively();
     }
 
     void defaultsInAFolderThatCannotBeWritten() {

@@ -2,6 +2,7 @@
 #include "shell/texteditor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -23,6 +24,7 @@ private slots:
     void mimeApps();
     void fallbacksAreGraphical();
     void findsDefaultEditorAndStartsIt();
+    void slowDesktopIsNotWaitedFor();
 };
 
 namespace {
@@ -188,6 +190,39 @@ void TestTextEditor::findsDefaultEditorAndStartsIt() {
     // With no editor anywhere, starting fails.
     qputenv("PATH", dir.filePath(QStringLiteral("none")).toUtf8());
     QVERIFY(!platform.startTextEditor(file));
+    qputenv("PATH", oldPath);
+}
+
+void TestTextEditor::slowDesktopIsNotWaitedFor() {
+    // The desktop's query takes seconds to answer: finding and starting an editor still
+    // returns at once, so Help and With Notebook never freeze the window.
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    for (const char *sub : {"bin", "none"})
+        QVERIFY(root.mkpath(QLatin1String(sub)));
+    QVERIFY(writeExecutable(dir.filePath(QStringLiteral("bin/xdg-mime")),
+                            "#!/bin/sh\nexec /bin/sleep 5\n"));
+    const QString out = dir.filePath(QStringLiteral("started"));
+    QVERIFY(writeExecutable(dir.filePath(QStringLiteral("bin/gedit")),
+                            "#!/bin/sh\n: > '" + out.toUtf8() + "'\n"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.filePath(QStringLiteral("bin")).toUtf8());
+    for (const char *var : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        qputenv(var, dir.filePath(QStringLiteral("none")).toUtf8());
+
+    const QString file = dir.filePath(QStringLiteral("a.spr"));
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(textEditorCommands(file).size(), size_t(1));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    {
+        QtPlatform platform;
+        timer.restart();
+        QVERIFY(platform.startTextEditor(file));
+        QVERIFY(platform.startTextEditor(file));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
+    }
     qputenv("PATH", oldPath);
 }
 

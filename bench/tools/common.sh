@@ -7,7 +7,8 @@ BENCH_TOOLS="$BENCH_ROOT/bench/tools"
 # Builds tilemint and the floor (Release) in $BUILD (default build-bench).
 bench_build() {
     BUILD=${BUILD:-$BENCH_ROOT/build-bench}
-    cmake -S "$BENCH_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILEMINT_TESTS=OFF >/dev/null
+    cmake -S "$BENCH_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILEMINT_TESTS=OFF \
+        -DTILEMINT_BENCH=ON >/dev/null
     cmake --build "$BUILD" -j 2 --target tilemint tilemint_floor >/dev/null
     TILEMINT="$BUILD/src/tilemint"
     FLOOR="$BUILD/bench/floor/tilemint_floor"

@@ -84,7 +84,7 @@ private:
     int h_ = 17;
 };
 
-// Design position and size of the template cell Shape1(0).
+// Position and size of the template cell Shape1(0), from which every cell is placed.
 constexpr int kTemplateTop = 8;
 constexpr int kTemplateLeft = 8;
 constexpr int kCellSize = 17;

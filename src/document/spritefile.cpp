@@ -87,11 +87,11 @@ LoadedSprite loadSprite(const QString &path, const Sprite &base) {
     return loadColor(path, *format, base);
 }
 
-Result<QStringList> readPaletteValues(const QString &paletteFolder, OutputMode mode) {
-    const Result<QByteArray> palette = readTextFile(joinPath(paletteFolder, paletteFileName(mode)));
-    if (!palette)
-        return Result<QStringList>::failure(palette.error());
-    return paletteValueTable(*palette);
+Result<QStringList> readPaletteValues(const QString &palettePath, PaletteState *state) {
+    const Result<QList<PalettePair>> pairs = readPaletteFile(palettePath, state);
+    if (!pairs)
+        return Result<QStringList>::failure(pairs.error());
+    return paletteValueTable(*pairs);
 }
 
 SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path, const QStringList &paletteValues,

@@ -4,6 +4,7 @@
 // call these. They take a path and return a value or an error; they never ask anything.
 
 #include "canvas/sprite.h"
+#include "palette/palette.h"
 #include "spritefiles/outputsettings.h"
 #include "spritefiles/result.h"
 
@@ -36,8 +37,9 @@ struct LoadedSprite {
 // when it has no blank cell. A Z80 sprite draws black on light grey.
 LoadedSprite loadSprite(const QString &path, const Sprite &base = emptySprite());
 
-// The palette value table for a colour mode, read from the palette file in the folder.
-Result<QStringList> readPaletteValues(const QString &paletteFolder, OutputMode mode);
+// The palette value table of the palette file at path; `state` tells a missing or
+// unreadable file from a faulty one.
+Result<QStringList> readPaletteValues(const QString &palettePath, PaletteState *state = nullptr);
 
 // Every file of one save, built before anything is written.
 struct SpriteFiles {

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <utility>
 
@@ -39,98 +40,196 @@ QString lineError(int line, const QString &what) {
     return QStringLiteral("line %1: %2").arg(line).arg(what);
 }
 
+bool isValidUtf8(const QByteArray &data) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(data);
+    return !utf8.hasError();
+}
+
+// A field of a palette file with where it lies.
+struct Field {
+    QByteArray text;
+    int line = 0;
+    qsizetype begin = 0;
+};
+
+// The pairs of a palette, or the error and the line it names (0: the file holds nothing).
+struct Parsed {
+    QList<PalettePair> pairs;
+    QString error;
+    int errorLine = 0;
+};
+
+Parsed parse(const QByteArray &data) {
+    Parsed out;
+    auto fail = [&out](int line, const QString &what) {
+        out.errorLine = line;
+        out.error = line > 0 ? lineError(line, what) : what;
+        return out;
+    };
+    // Fields up to the last non-empty one: empty lines after the last pair are no part of
+    // the palette. One field more than the largest palette holds already refuses the
+    // file, so nothing after it is kept.
+    QList<Field> fields;
+    qsizetype used = 0;
+    FieldReader reader(data);
+    for (;;) {
+        Field f;
+        f.line = reader.line();
+        f.begin = reader.position();
+        if (!reader.ReadField(f.text))
+            break;
+        if (f.text.trimmed().isEmpty() && fields.size() >= 2 * kMaxPalettePairs)
+            continue; // only empty fields may follow a full palette
+        fields.append(f);
+        if (!f.text.trimmed().isEmpty())
+            used = fields.size();
+        if (used > 2 * kMaxPalettePairs)
+            return fail(f.line, QStringLiteral("more than %1 pairs").arg(kMaxPalettePairs));
+    }
+    fields.resize(used);
+    if (fields.isEmpty())
+        return fail(0, QStringLiteral("the file holds no colours"));
+
+    // Names are UTF-8; a file that is not valid UTF-8 is read as Latin-1.
+    const bool isUtf8 = isValidUtf8(data);
+
+    for (qsizetype i = 0; i < fields.size(); i += 2) {
+        const Field &name = fields[i];
+        const QByteArray nameText = name.text.trimmed();
+        if (nameText.isEmpty())
+            return fail(name.line, QStringLiteral("the name line is empty"));
+        if (i + 1 >= fields.size())
+            return fail(name.line, QStringLiteral("the name \"%1\" has no value line after it")
+                                       .arg(isUtf8 ? QString::fromUtf8(nameText)
+                                                   : QString::fromLatin1(nameText)));
+        const Field &value = fields[i + 1];
+        if (!isPaletteValue(value.text))
+            return fail(value.line,
+                        QStringLiteral("the value \"%1\" must look like 0x27 (\"0x\" and 1 to 8 "
+                                       "hex digits)")
+                            .arg(QString::fromLatin1(value.text.trimmed())));
+        PalettePair pair;
+        pair.name = isUtf8 ? QString::fromUtf8(nameText) : QString::fromLatin1(nameText);
+        pair.value = value.text.trimmed();
+        pair.valueLine = value.line;
+        pair.valueBegin = value.begin;
+        pair.valueEnd = value.begin + value.text.size();
+        out.pairs.append(pair);
+    }
+    return out;
+}
+
 } // namespace
 
-bool isPaletteValue(const QByteArray &line) {
-    if (line.size() < 3 || !line.startsWith("0x"))
+bool isPaletteValue(const QByteArray &field) {
+    const QByteArray v = field.trimmed();
+    if (v.size() < 3 || v.at(0) != '0' || (v.at(1) != 'x' && v.at(1) != 'X'))
         return false;
-    for (qsizetype i = 2; i < line.size(); ++i) {
-        if (!isHexDigit(line.at(i)))
+    qsizetype significant = 0;
+    for (qsizetype i = 2; i < v.size(); ++i) {
+        if (!isHexDigit(v.at(i)))
             return false;
+        if (significant > 0 || v.at(i) != '0')
+            ++significant;
     }
-    return true;
+    return significant <= 8;
 }
 
 Result<QList<PalettePair>> parsePalette(const QByteArray &data) {
-    using R = Result<QList<PalettePair>>;
-    // One field more than the largest palette holds already refuses the file, so
-    // nothing after it is read.
-    const QList<QByteArray> fields = firstFields(data, 2 * kMaxPalettePairs + 1);
-    if (fields.isEmpty())
-        return R::failure(QStringLiteral("empty palette"));
-    if (fields.size() > 2 * kMaxPalettePairs)
-        return R::failure(QStringLiteral("more than %1 pairs").arg(kMaxPalettePairs));
-    if (fields.size() % 2 != 0)
-        return R::failure(QStringLiteral("%1 lines: a name without a value").arg(fields.size()));
-    QList<PalettePair> pairs;
-    for (qsizetype i = 0; i < fields.size(); i += 2) {
-        const int nameLine = static_cast<int>(i) + 1;
-        if (fields[i].isEmpty())
-            return R::failure(lineError(nameLine, QStringLiteral("empty name")));
-        if (!isPaletteValue(fields[i + 1]))
-            return R::failure(
-                lineError(nameLine + 1, QStringLiteral("not a value (\"0x\" and hex digits)")));
-        pairs.append({fields[i], fields[i + 1]});
-    }
-    return pairs;
+    Parsed parsed = parse(data);
+    if (!parsed.error.isEmpty())
+        return Result<QList<PalettePair>>::failure(parsed.error);
+    return parsed.pairs;
 }
 
-Result<QList<PalettePair>> readPaletteFile(const QString &path) {
+Result<QList<PalettePair>> readPaletteFile(const QString &path, PaletteState *state) {
+    using R = Result<QList<PalettePair>>;
+    auto setState = [state](PaletteState s) {
+        if (state)
+            *state = s;
+    };
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink())) {
+        setState(PaletteState::Missing);
+        return R::failure(QStringLiteral("%1: no such file").arg(path));
+    }
     const Result<QByteArray> data = readTextFile(path);
-    if (!data)
-        return Result<QList<PalettePair>>::failure(data.error());
-    Result<QList<PalettePair>> pairs = parsePalette(*data);
+    if (!data) {
+        setState(PaletteState::Unreadable);
+        return R::failure(data.error());
+    }
+    const Parsed parsed = parse(*data);
+    if (!parsed.error.isEmpty()) {
+        setState(parsed.errorLine > 0 ? PaletteState::Faulty : PaletteState::Unreadable);
+        return R::failure(path +
+                          (parsed.errorLine > 0 ? QStringLiteral(", ") : QStringLiteral(": ")) +
+                          parsed.error);
+    }
+    setState(PaletteState::Good);
+    return parsed.pairs;
+}
+
+QStringList paletteValueTable(const QList<PalettePair> &pairs) {
+    QStringList table;
+    table.reserve(pairs.size());
+    for (const PalettePair &pair : pairs)
+        table.append(QString::fromLatin1(pair.value));
+    return table;
+}
+
+Result<QStringList> paletteValueTable(const QByteArray &paletteFile) {
+    const Result<QList<PalettePair>> pairs = parsePalette(paletteFile);
     if (!pairs)
-        return Result<QList<PalettePair>>::failure(path + QStringLiteral(": ") + pairs.error());
-    return pairs;
+        return Result<QStringList>::failure(pairs.error());
+    return paletteValueTable(*pairs);
 }
 
 Result<QByteArray> ReadPaletteValue(const QString &path, int colourIndex, int lineCount) {
     using R = Result<QByteArray>;
-    const Result<QList<PalettePair>> pairs = readPaletteFile(path);
+    const Result<QByteArray> data = readTextFile(path);
+    if (!data)
+        return R::failure(data.error());
+    const Result<QList<PalettePair>> pairs = parsePalette(*data);
     if (!pairs)
-        return R::failure(pairs.error());
-    if (lineCount >= 0 && pairs->size() * 2 != lineCount)
+        return R::failure(path + QStringLiteral(", ") + pairs.error());
+    const qsizetype fields = countFields(*data);
+    if (lineCount >= 0 && fields != lineCount)
         return R::failure(
-            QStringLiteral("%1: %2 lines, not %3").arg(path).arg(pairs->size() * 2).arg(lineCount));
+            QStringLiteral("%1: %2 lines, not %3").arg(path).arg(fields).arg(lineCount));
     if (colourIndex < 0 || colourIndex >= pairs->size())
         return R::failure(
             QStringLiteral("%1: no pair for colour index %2").arg(path).arg(colourIndex));
     return pairs->at(colourIndex).value;
 }
 
-RedefinedText redefinedPaletteText(const QByteArray &data, const QByteArray &name,
-                                   const QByteArray &digits, int lineCount) {
-    RedefinedText out;
+RedefineResult redefinedPaletteText(const QByteArray &data, const QString &name,
+                                    const QByteArray &digits, int lineCount) {
+    RedefineResult out;
     const Result<QList<PalettePair>> pairs = parsePalette(data);
     if (!pairs) {
         out.error = pairs.error();
         return out;
     }
-    const QList<QByteArray> fields = readAllFields(data);
-    if (fields.size() != lineCount) {
-        out.error = QStringLiteral("%1 lines, not %2").arg(fields.size()).arg(lineCount);
+    const qsizetype fields = countFields(data);
+    if (fields != lineCount) {
+        out.error = QStringLiteral("%1 lines, not %2").arg(fields).arg(lineCount);
         return out;
     }
-    // Every field is compared, name and value lines alike; the last match wins, and the
-    // line after it is the one replaced.
-    qsizetype replace = 0;
-    for (qsizetype k = 0; k < fields.size(); ++k) {
-        if (fields[k] == name)
-            replace = k + 1;
+    // The last pair of that name wins.
+    qsizetype found = -1;
+    for (qsizetype k = 0; k < pairs->size(); ++k) {
+        if (pairs->at(k).name == name)
+            found = k;
     }
-    // Only the line after a name line is a value line; anything else would put a value
-    // in place of a name (or past the end) and break the file.
-    if (replace == 0 || replace % 2 != 1 || replace >= fields.size()) {
+    if (found < 0) {
         out.status = RedefineStatus::NameNotFound;
         return out;
     }
-    // A byte-order mark that began the file begins it again, so the first name line
-    // reads back as it was.
-    if (data.startsWith(FieldReader::kByteOrderMark))
-        out.text = FieldReader::kByteOrderMark;
-    for (qsizetype k = 0; k < fields.size(); ++k)
-        PrintLine(out.text, k == replace ? QByteArray("0x") + digits : fields[k]);
+    // Only the value's own bytes change: every other line, its blanks and its line end
+    // stay as they were.
+    const PalettePair &pair = pairs->at(found);
+    out.text = data.left(pair.valueBegin) + QByteArray("0x") + digits + data.mid(pair.valueEnd);
     out.status = RedefineStatus::Done;
     return out;
 }
@@ -143,11 +242,10 @@ RedefineResult RedefinePaletteValue(const QString &path, const QString &name, co
         result.error = data.error();
         return result;
     }
-    const RedefinedText text =
-        redefinedPaletteText(*data, name.toLatin1(), digits.toLatin1(), lineCount);
+    const RedefineResult text = redefinedPaletteText(*data, name, digits.toLatin1(), lineCount);
     if (text.status != RedefineStatus::Done) {
         result.status = text.status;
-        result.error = text.error.isEmpty() ? QString() : path + QStringLiteral(": ") + text.error;
+        result.error = text.error.isEmpty() ? QString() : path + QStringLiteral(", ") + text.error;
         return result;
     }
     if (!writeTextFile(path, text.text, &result.error)) {
@@ -194,21 +292,26 @@ bool DefaultPalettePlan::writesAnything() const {
     return false;
 }
 
-DefaultPalettePlan planDefaultPalettes(const QString &folder) {
+DefaultPalettePlan planDefaultPalettes(const QString &folder, const QString &fallbackFolder) {
     DefaultPalettePlan plan;
     for (const QString &name : {x86PaletteName(), cPaletteName()}) {
         PaletteFileAction a;
         a.path = joinPath(folder, name);
-        const QFileInfo info(a.path);
-        if (!info.exists() && !info.isSymLink()) {
-            a.kind = PaletteFileAction::Write;
-        } else if (!readPaletteFile(a.path)) {
+        PaletteState state = PaletteState::Good;
+        readPaletteFile(a.path, &state);
+        if (state == PaletteState::Missing) {
+            const bool twin =
+                !fallbackFolder.isEmpty() && readPaletteFile(joinPath(fallbackFolder, name)).ok();
+            if (!twin)
+                a.kind = PaletteFileAction::Write;
+        } else if (state == PaletteState::Unreadable) {
             a.kind = PaletteFileAction::BackupAndWrite;
             a.backupPath = a.path + QStringLiteral(".bak");
             for (int n = 2; QFileInfo::exists(a.backupPath) || QFileInfo(a.backupPath).isSymLink();
                  ++n)
                 a.backupPath = a.path + QStringLiteral(".bak") + QString::number(n);
         }
+        // A file with a faulty line is kept as it is: the reader's message names the line.
         plan.files.append(a);
     }
     return plan;
@@ -221,7 +324,7 @@ QString defaultPaletteNote(const DefaultPalettePlan &plan) {
     QStringList kept;
     for (const PaletteFileAction &a : plan.files) {
         if (a.kind == PaletteFileAction::BackupAndWrite)
-            kept.append(QStringLiteral("%1 could not be read as a palette and is kept as %2.")
+            kept.append(QStringLiteral("%1 could not be read at all and is kept as %2.")
                             .arg(QFileInfo(a.path).fileName(), a.backupPath));
     }
     if (!kept.isEmpty())

@@ -42,19 +42,43 @@ QString paletteFileName(OutputMode mode);
 QByteArray defaultPaletteText();
 
 struct PalettePair {
-    QByteArray name;
-    QByteArray value; // the whole value line, "0x" included
+    QString name;             // the name line without blanks at its ends, decoded as UTF-8 (Latin-1
+                              // for a file that is not valid UTF-8)
+    QByteArray value;         // the value line without blanks at its ends, "0x" included, exactly
+                              // as it stands in the file otherwise ("0x27", "0X27")
+    int valueLine = 0;        // the value's line number, from 1
+    qsizetype valueBegin = 0; // where the value's field begins and ends in the file's
+    qsizetype valueEnd = 0;   // bytes, blanks included
 };
 
-// True for "0x" followed by one or more hex digits.
-bool isPaletteValue(const QByteArray &line);
+// True for "0x" or "0X" followed by hex digits, at most 8 of them significant (leading
+// zeros aside), after blanks at both ends are removed.
+bool isPaletteValue(const QByteArray &field);
 
-// Parses a palette file: 1 to 16 pairs, each a non-empty name line and a value line.
-// The error names the line that was wrong.
+// The one reader of palette files, used by the picker, the colour writer and everything
+// else that needs a palette. It takes 1 to 16 pairs, each a name line and a value line.
+// Lenient where the intent is plain: blanks around a name or a value, a "0X" prefix and
+// empty lines after the last pair are accepted. Strict where it is not: an empty name, a
+// value that is not "0x" and 1 to 8 hex digits, a name without a value line or more than
+// 16 pairs are refused, and the error begins with the line ("line 4: ...").
 Result<QList<PalettePair>> parsePalette(const QByteArray &data);
 
-// Reads and parses a palette file.
-Result<QList<PalettePair>> readPaletteFile(const QString &path);
+// How a palette file reads.
+enum class PaletteState {
+    Good,
+    Missing,
+    Unreadable, // it cannot be read at all: not a regular file, too large, holds nothing
+    Faulty,     // a line of it is wrong; the error names the line
+};
+
+// Reads and parses a palette file. The error names the file and, for a faulty file,
+// the line; state (if given) says how the file reads.
+Result<QList<PalettePair>> readPaletteFile(const QString &path, PaletteState *state = nullptr);
+
+// The colour writer's value table: entry k is the value of colour index k, as it stands
+// in the file. A colour past the last pair has no entry.
+QStringList paletteValueTable(const QList<PalettePair> &pairs);
+Result<QStringList> paletteValueTable(const QByteArray &paletteFile);
 
 // The value line of a colour index, "0x" included. Fails when the file cannot be read
 // as a palette or holds no pair for the index, and, when lineCount is 0 or more, when
@@ -71,20 +95,16 @@ enum class RedefineStatus {
 
 struct RedefineResult {
     RedefineStatus status = RedefineStatus::Changed;
-    QString error; // why, for Changed and WriteFailed
+    QString error;   // why, for Changed and WriteFailed
+    QByteArray text; // redefinedPaletteText only: the new file, for Done
 };
 
-// Builds the text of a palette file with the value line after the last field that
-// equals name replaced by "0x" + digits; every other line stays in its place. The file
-// must still be a palette of lineCount lines. NameNotFound (with an empty text) when no
-// field equals the name, or when the last one that does is not a name line.
-struct RedefinedText {
-    RedefineStatus status = RedefineStatus::Changed;
-    QByteArray text;
-    QString error;
-};
-RedefinedText redefinedPaletteText(const QByteArray &data, const QByteArray &name,
-                                   const QByteArray &digits, int lineCount);
+// Builds the text of a palette file with the value line of the last pair named name
+// replaced by "0x" + digits; every other byte of the file stays as it was. The file must
+// still be a palette of lineCount lines (fields, as the line counter counts them).
+// NameNotFound (with an empty text) when no pair has that name.
+RedefineResult redefinedPaletteText(const QByteArray &data, const QString &name,
+                                    const QByteArray &digits, int lineCount);
 
 // Re-defines one value of a palette file. The new text is written whole or not at all.
 RedefineResult RedefinePaletteValue(const QString &path, const QString &name, const QString &digits,
@@ -105,9 +125,9 @@ HexEntry normaliseHexEntry(const QString &entry);
 // What restoring the default palette does to each of the two files.
 struct PaletteFileAction {
     enum Kind {
-        Keep,          // a readable palette: left as it is
+        Keep,          // a palette, or a file with a faulty line: left as it is
         Write,         // missing: the defaults are written
-        BackupAndWrite // unreadable or malformed: kept as backupPath, then the defaults
+        BackupAndWrite // it cannot be read at all: kept as backupPath, then the defaults
     };
     Kind kind = Keep;
     QString path;
@@ -121,7 +141,10 @@ struct DefaultPalettePlan {
 
 // Looks at both palette files of the folder and decides what to do with each. A
 // backup takes the first free name of "<file>.bak", "<file>.bak2", "<file>.bak3" ...
-DefaultPalettePlan planDefaultPalettes(const QString &folder);
+// A file missing from the folder whose twin in fallbackFolder reads as a palette is
+// kept too: that one serves until it is first re-defined.
+DefaultPalettePlan planDefaultPalettes(const QString &folder,
+                                       const QString &fallbackFolder = QString());
 
 // The note shown before the defaults are written: the fixed note, and a sentence naming
 // the backup files when the plan keeps any.

@@ -150,8 +150,12 @@ public:
     void chooseColor(int index);
     // Done: blank cells take the background colour, and the background step closes.
     void pickerDone();
-    // The folder that holds colors.ini and cColors.ini.
+    // The folder where colors.ini and cColors.ini are written.
     QString paletteFolder();
+    // The palette file of a mode to read: the one in paletteFolder(), or, when the
+    // program keeps its palettes elsewhere and that folder has none, a readable one
+    // beside the program (it is copied into paletteFolder() at its first re-definition).
+    QString palettePath(OutputMode mode);
     QPointer<Form4> form4;
 
     // --- Options menu: Output Settings (form1_options.cpp) ----------------------

@@ -117,18 +117,25 @@ bool Form1::SaveZ80Sprite(const QString &path) {
 bool Form1::SaveColorSprite(const QString &path) {
     Sprite s = document_.sprite();
     s.mode = C->isChecked() ? OutputMode::C : OutputMode::X86;
-    auto paletteMissing = [this] {
-        platform_.message(kPaletteError, kWindowTitle, Platform::Icon::Information, false);
+    auto fail = [this](const QString &text = kPaletteError) {
+        platform_.message(text, kWindowTitle, Platform::Icon::Information, false);
         return false;
     };
-    const Result<QStringList> values = readPaletteValues(paletteFolder(), s.mode);
-    if (!values)
-        return paletteMissing();
+    // A missing or unreadable palette gets the palette message; a palette with a faulty
+    // line, or a colour without a value, gets a message that says which.
+    PaletteState state = PaletteState::Good;
+    const Result<QStringList> values = readPaletteValues(palettePath(s.mode), &state);
+    if (!values) {
+        if (state == PaletteState::Faulty)
+            return fail(QDir::toNativeSeparators(values.error()) +
+                        QStringLiteral("\n\nNothing was saved."));
+        return fail();
+    }
     const SpriteFiles files = buildSpriteFiles(s, path, *values, outputChoice.settingsFor(path));
     cellCodes = files.cellCodes;
     ysize = files.ysize;
     if (!files.ok())
-        return paletteMissing();
+        return fail(files.error);
     if (s.mode == OutputMode::X86)
         xsize = files.xsize;
     // Every file is replaced whole, or none is.

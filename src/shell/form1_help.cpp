@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 
 #include "spritefiles/textchannel.h"
+#include "tilemint_version.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ void Form1::helpme_Click() {
 
 void Form1::about_Click() {
     const QStringList lines = {
-        QStringLiteral("Tilemint v1.3.5"),
+        QStringLiteral("Tilemint v" TILEMINT_VERSION),
         QStringLiteral("Written by the Tilemint developers"),
         QStringLiteral("Contact: see the README of the Tilemint project"),
         QStringLiteral("Web: see the README of the Tilemint project"),

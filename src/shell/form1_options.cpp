@@ -1,6 +1,7 @@
 // The Options menu's colour items: they open the colour picker.
 #include "shell/form1.h"
 
+#include "palette/palette.h"
 #include "shell/form4.h"
 #include "spritefiles/textchannel.h"
 
@@ -85,6 +86,17 @@ void Form1::outputSettings_Click() {
         saveOutputChoice(store, outputChoice);
     });
     dialog->open();
+}
+
+QString Form1::palettePath(OutputMode mode) {
+    const QString name = paletteFileName(mode);
+    const QString own = joinPath(paletteFolder(), name);
+    const QString program = platform_.programFolder();
+    if (program.isEmpty() || QFileInfo(own).exists() || QDir(program) == QDir(paletteFolder()))
+        return own;
+    const QString beside = joinPath(program, name);
+    const QFileInfo info(beside);
+    return info.isFile() && info.isReadable() ? beside : own;
 }
 
 } // namespace tilemint

@@ -7,50 +7,66 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace tilemint {
 
 namespace {
 constexpr int kClientWidth = 312;
 constexpr int kClientHeight = 142;
-constexpr int kGap = 8; // between the main window and the picker
+constexpr int kGap = 8;           // between the main window and the picker
+constexpr int kButtonMargin = 10; // room around a button's caption
+constexpr int kFrameMargin = 16;  // room around the frame's caption
 } // namespace
 
 Form4::Form4(Form1 &owner)
     : QWidget(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), owner_(owner) {
     setWindowTitle(QStringLiteral("Color Picker"));
-    setFixedSize(kClientWidth, kClientHeight);
     createControls();
+    layOut();
     Form_Load();
 }
 
 Form4::~Form4() = default;
 
-// The controls keep their sizes, so the dialog's font is made small enough for the
-// longest captions to fit in them.
-void Form4::fitFont() {
-    QFont f = font();
-    for (qreal points = f.pointSizeF(); points > 6; points -= 0.5) {
-        f.setPointSizeF(points);
-        const QFontMetrics m(f);
-        if (m.horizontalAdvance(QStringLiteral("Re-Define Current")) <= 97 - 10 &&
-            m.horizontalAdvance(QStringLiteral("Enter NEW Hex Color Value")) <= 153 - 16)
-            break;
-    }
-    setFont(f);
+// The controls keep their designed places and sizes in the window's own font, and grow
+// (with the dialog) only where a caption or a text needs more room.
+void Form4::layOut() {
+    const QFontMetrics m(font());
+    const int commandWidth = std::max(97, m.horizontalAdvance(Command1->text()) + kButtonMargin);
+    Command1->setGeometry(208, 64, commandWidth, std::max(25, Command1->sizeHint().height()));
+    Command2->setGeometry(248, 112,
+                          std::max(57, m.horizontalAdvance(Command2->text()) + kButtonMargin),
+                          std::max(25, Command2->sizeHint().height()));
+    Combo1->setGeometry(8, 40, 137, std::max(21, Combo1->sizeHint().height()));
+
+    // The entry box sits inside its frame, below the frame's caption.
+    const int frameWidth = std::max(153, m.horizontalAdvance(Frame1->title()) + kFrameMargin);
+    Frame1->setGeometry(8, 80, frameWidth, 41);
+    const QMargins inside = Frame1->contentsMargins();
+    const int editTop = std::max(16, inside.top());
+    const int editHeight = std::max(19, Text2->sizeHint().height());
+    const int frameHeight = std::max(41, editTop + editHeight + std::max(6, inside.bottom()));
+    Frame1->setGeometry(8, 80, frameWidth, frameHeight);
+    Text2->setGeometry(80, editTop, 65, editHeight);
+
+    const int width = std::max(
+        {kClientWidth, Command1->geometry().right() + 1 + 7, Command2->geometry().right() + 1 + 7});
+    const int height = std::max({kClientHeight, Frame1->geometry().bottom() + 1 + 21,
+                                 Command2->geometry().bottom() + 1 + 5});
+    setFixedSize(width, height);
 }
 
 void Form4::createControls() {
-    fitFont();
     Frame1 = new QGroupBox(QStringLiteral("Enter NEW Hex Color Value"), this);
-    Frame1->setGeometry(8, 80, 153, 41);
     Text2 = new QLineEdit(Frame1);
-    Text2->setGeometry(80, 16, 65, 19);
     Text2->setAlignment(Qt::AlignCenter);
 
     Label3 = new QLabel(QStringLiteral("Select Active Color:"), this);
@@ -59,7 +75,6 @@ void Form4::createControls() {
 
     Combo1 = new QComboBox(this);
     Combo1->setEditable(true);
-    Combo1->setGeometry(8, 40, 137, 21);
     // Typed text is never added to the list, completed, or taken as a choice: only
     // choosing from the list chooses an entry. (Qt would otherwise choose an entry that
     // matches the typed text when editing ends.)
@@ -67,7 +82,11 @@ void Form4::createControls() {
     Combo1->setCompleter(nullptr);
     QObject::disconnect(Combo1->lineEdit(), &QLineEdit::editingFinished, Combo1, nullptr);
     Combo1->setEditText(QStringLiteral("Combo1"));
-    connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this] { selected_ = -1; });
+    connect(Combo1->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        selected_ = -1;
+        shownIndex_ = -1;
+        shownText_ = text;
+    });
     connect(Combo1, &QComboBox::activated, this, [this](int index) {
         selected_ = index;
         Combo1_Click(index);
@@ -88,11 +107,9 @@ void Form4::createControls() {
     Label2->adjustSize();
 
     Command1 = new QPushButton(QStringLiteral("Re-Define Current"), this);
-    Command1->setGeometry(208, 64, 97, 25);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     Command2 = new QPushButton(QStringLiteral("Done"), this);
-    Command2->setGeometry(248, 112, 57, 25);
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
     // Only the list, the two buttons and the text box take the focus.
@@ -109,13 +126,13 @@ void Form4::setLabel1(const QString &text) {
 
 void Form4::Form_Load() {
     const bool cMode = owner_.C->isChecked();
-    file =
-        joinPath(owner_.paletteFolder(), paletteFileName(cMode ? OutputMode::C : OutputMode::X86));
+    const OutputMode mode = cMode ? OutputMode::C : OutputMode::X86;
+    file = owner_.palettePath(mode);
     Label2->setText(cMode ? QStringLiteral("C Mode") : QStringLiteral("x86 Mode"));
     Label2->adjustSize();
-    // A caption wider than the font of the design keeps its right edge inside the dialog.
-    if (Label2->geometry().right() > kClientWidth - kGap)
-        Label2->move(kClientWidth - kGap - Label2->width(), Label2->y());
+    // A caption wider than its place keeps its right edge inside the dialog.
+    if (Label2->geometry().right() > width() - kGap)
+        Label2->move(width() - kGap - Label2->width(), Label2->y());
     if (!owner_.pickerb) {
         Text2->setEnabled(false);
         Label1->setEnabled(false);
@@ -124,11 +141,24 @@ void Form4::Form_Load() {
     lineCounter = sepColors();
 
     QString error;
-    if (loadList(&error))
+    PaletteState state = PaletteState::Good;
+    if (loadList(&error, &state))
         return;
-    // A missing or unreadable palette: restore the defaults and try once more.
+    if (state == PaletteState::Faulty) {
+        // The file says what it means to be, but a line of it is wrong: it stays as it
+        // is, and the message names the line.
+        owner_.platform().message(
+            QStringLiteral("The palette file could not be used, so the color list is empty; "
+                           "the file was left as it is.\n\n%1")
+                .arg(QDir::toNativeSeparators(error)),
+            kWindowTitle, Platform::Icon::Critical, false);
+        return;
+    }
+    // A missing palette, or one that cannot be read at all: restore the defaults and
+    // try once more.
     const QStringList writeErrors = WriteDefaultPalettes();
-    if (loadList(&error))
+    file = owner_.palettePath(mode);
+    if (loadList(&error, &state))
         return;
     const QString why = writeErrors.isEmpty() ? error : writeErrors.join(u'\n');
     owner_.platform().message(QStringLiteral("The palette file %1 could not be read or created, "
@@ -140,7 +170,10 @@ void Form4::Form_Load() {
 // Writes the default palette into each palette file that is missing, and into each one
 // that cannot be read as a palette after keeping it as a backup; the note comes first.
 QStringList Form4::WriteDefaultPalettes() {
-    const DefaultPalettePlan plan = planDefaultPalettes(owner_.paletteFolder());
+    const QString program = owner_.platform().programFolder();
+    const DefaultPalettePlan plan =
+        planDefaultPalettes(owner_.paletteFolder(),
+                            QDir(program) == QDir(owner_.paletteFolder()) ? QString() : program);
     if (!plan.writesAnything())
         return {};
     owner_.platform().message(defaultPaletteNote(plan), kWindowTitle, Platform::Icon::Information,
@@ -148,37 +181,60 @@ QStringList Form4::WriteDefaultPalettes() {
     return applyDefaultPalettes(plan);
 }
 
-bool Form4::loadList(QString *error) {
+bool Form4::loadList(QString *error, PaletteState *state) {
     Combo1->clear();
     Combo1->setEditText(QStringLiteral("-Select Color-"));
     selected_ = -1;
+    shownIndex_ = -1;
+    shownText_ = Combo1->currentText();
 
     const Result<qint64> length = FileLength(file);
     if (!length) {
+        *state = PaletteState::Missing;
         *error = length.error();
         return false;
     }
     const Result<qint16> count = lineCounter.linesOf(file);
     if (!count) {
+        *state = PaletteState::Unreadable;
         *error = count.error();
         return false;
     }
     lines = *count;
-    const Result<QList<PalettePair>> pairs = readPaletteFile(file);
+    const Result<QList<PalettePair>> pairs = readPaletteFile(file, state);
     if (!pairs) {
         *error = pairs.error();
         return false;
     }
-    if (pairs->size() * 2 != lines) {
-        *error = QStringLiteral("%1 changed while it was read").arg(file);
-        return false;
-    }
     // The list is not sorted: an entry's position is its colour index.
     for (const PalettePair &pair : *pairs)
-        Combo1->addItem(QString::fromLatin1(pair.name));
+        Combo1->addItem(pair.name);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QStringLiteral("-Select Color-"));
     return true;
+}
+
+bool Form4::takeOverPalette() {
+    const QString own = joinPath(owner_.paletteFolder(), QFileInfo(file).fileName());
+    if (QFileInfo(file) == QFileInfo(own))
+        return true;
+    const Result<QByteArray> data = readTextFile(file);
+    QString error = data ? QString() : data.error();
+    if (data && writeTextFile(own, *data, &error)) {
+        owner_.platform().message(
+            QStringLiteral("The palette file %1 cannot be changed where it lies, so it was "
+                           "copied to %2; this and later re-definitions change the copy.")
+                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(own)),
+            kWindowTitle, Platform::Icon::Information, false);
+        file = own;
+        return true;
+    }
+    owner_.platform().message(
+        QStringLiteral("The palette file %1 could not be copied to %2, so it was not "
+                       "changed.\n\n%3")
+            .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(own), error),
+        kWindowTitle, Platform::Icon::Critical, false);
+    return false;
 }
 
 void Form4::showPaletteChanged(const QString &error) {
@@ -195,11 +251,17 @@ void Form4::Combo1_Click(int index) {
     const Result<QByteArray> value = ReadPaletteValue(file, index, lines);
     if (!value || index < 0 || index >= kStandardColorCount) {
         showPaletteChanged(value ? QString() : value.error());
+        // Nothing changed, so the list shows the earlier choice again.
+        selected_ = shownIndex_;
+        Combo1->setCurrentIndex(shownIndex_);
+        Combo1->setEditText(shownText_);
         return;
     }
     // The colour comes from the standard table by position alone.
     owner_.chooseColor(index);
     setLabel1(QString::fromLatin1(*value));
+    shownIndex_ = index;
+    shownText_ = Combo1->itemText(index);
 }
 
 void Form4::Command1_Click() {
@@ -218,6 +280,8 @@ void Form4::Command1_Click() {
         return;
     }
     Text2->setText(entry.digits);
+    if (!takeOverPalette())
+        return;
     const RedefineResult result =
         RedefinePaletteValue(file, Combo1->currentText(), entry.digits, lines);
     switch (result.status) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "palette/palette.h"
 #include "spritefiles/textchannel.h"
 
 #include <QWidget>
@@ -59,9 +60,13 @@ protected:
 
 private:
     void createControls();
-    void fitFont();
-    // Fills the list from the palette file; false with the reason when it cannot.
-    bool loadList(QString *error);
+    void layOut();
+    // Fills the list from the palette file; false with the reason (and how the file
+    // reads) when it cannot.
+    bool loadList(QString *error, PaletteState *state);
+    // Before the first re-definition of a palette that lies outside the folder where
+    // palettes are written: copies it there and says so. False when it could not.
+    bool takeOverPalette();
     // Restores the default palette; the errors of what could not be written.
     QStringList WriteDefaultPalettes();
     void showPaletteChanged(const QString &error);
@@ -69,6 +74,9 @@ private:
 
     Form1 &owner_;
     int selected_ = -1;
+    // The choice the list shows, put back when a choice is refused.
+    int shownIndex_ = -1;
+    QString shownText_;
     bool closing_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/form1.h"
 #include "shell/qtplatform.h"
+#include "tilemint_version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -7,7 +8,7 @@
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tilemint"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3.5"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TILEMINT_VERSION));
     // Ties the windows to the installed launcher, and gives every window (the colour
     // picker too) the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("internal.tilemint.Tilemint"));

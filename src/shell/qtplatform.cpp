@@ -10,6 +10,9 @@
 
 namespace tilemint {
 
+QtPlatform::QtPlatform() = default;
+QtPlatform::~QtPlatform() = default;
+
 Platform::Answer QtPlatform::message(const QString &text, const QString &title, Icon icon,
                                      bool okCancel) {
     QMessageBox box(parent_);
@@ -72,8 +75,23 @@ QString QtPlatform::saveFileName(const QString &filter, const QString &defaultSu
 }
 
 bool QtPlatform::startTextEditor(const QString &path) {
+    // The desktop is asked once, in the background; until it answers, the mimeapps
+    // lists (which it reads too on most desktops) and the known editors serve.
+    if (!editorQuery_) {
+        editorQuery_ = std::make_unique<QProcess>();
+        const EditorCommand query = defaultEditorQuery();
+        if (!query.program.isEmpty()) {
+            QProcess *process = editorQuery_.get();
+            QObject::connect(process, &QProcess::finished, process, [this, process] {
+                const QString id = QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+                if (!id.isEmpty())
+                    editorAnswer_ = QStringList{id};
+            });
+            process->start(query.program, query.arguments);
+        }
+    }
     // The path is one argument of its own; the editor is not waited for.
-    for (const EditorCommand &command : textEditorCommands(path)) {
+    for (const EditorCommand &command : textEditorCommands(path, editorAnswer_)) {
         if (QProcess::startDetached(command.program, command.arguments))
             return true;
     }

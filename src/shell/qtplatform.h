@@ -2,12 +2,20 @@
 
 #include "shell/platform.h"
 
+#include <QStringList>
+
+#include <memory>
+
+class QProcess;
 class QWidget;
 
 namespace tilemint {
 
 class QtPlatform : public Platform {
 public:
+    QtPlatform();
+    ~QtPlatform() override;
+
     // Dialogs are shown over the parent window, once it is set.
     void setParentWindow(QWidget *parent) { parent_ = parent; }
 
@@ -22,6 +30,10 @@ public:
 
 private:
     QWidget *parent_ = nullptr;
+    // The desktop's answer for the default text editor: asked at the first need without
+    // waiting, and used once it has come.
+    std::unique_ptr<QProcess> editorQuery_;
+    QStringList editorAnswer_;
 };
 
 } // namespace tilemint

@@ -1,7 +1,6 @@
 #include "shell/texteditor.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -198,22 +197,10 @@ namespace {
 
 const QString kPlainText = QStringLiteral("text/plain");
 
-// The desktop ids of the default applications for plain text, best first.
-QStringList defaultTextApplications() {
-    QStringList ids;
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (!xdgMime.isEmpty()) {
-        QProcess query;
-        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), kPlainText});
-        if (query.waitForFinished(3000)) {
-            const QString id = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
-            if (!id.isEmpty())
-                ids.append(id);
-        } else {
-            query.kill();
-            query.waitForFinished(1000);
-        }
-    }
+// The desktop ids of the default applications for plain text, best first: those the
+// desktop answered, then those the mimeapps lists name.
+QStringList defaultTextApplications(const QStringList &asked) {
+    QStringList ids = asked;
     QStringList lists;
     for (const QString &dir :
          QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
@@ -259,7 +246,14 @@ QString findProgram(const QString &program) {
 
 } // namespace
 
-std::vector<EditorCommand> textEditorCommands(const QString &path) {
+EditorCommand defaultEditorQuery() {
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return {};
+    return EditorCommand{xdgMime, {QStringLiteral("query"), QStringLiteral("default"), kPlainText}};
+}
+
+std::vector<EditorCommand> textEditorCommands(const QString &path, const QStringList &asked) {
     std::vector<EditorCommand> commands;
     auto add = [&commands](EditorCommand command) {
         command.program = findProgram(command.program);
@@ -267,7 +261,7 @@ std::vector<EditorCommand> textEditorCommands(const QString &path) {
             std::find(commands.begin(), commands.end(), command) == commands.end())
             commands.push_back(command);
     };
-    for (const QString &id : defaultTextApplications()) {
+    for (const QString &id : defaultTextApplications(asked)) {
         const QString file = desktopFile(id);
         QFile entry(file);
         if (file.isEmpty() || !entry.open(QIODevice::ReadOnly))

@@ -38,8 +38,14 @@ QStringList defaultApplications(const QByteArray &mimeappsList, const QString &m
 // Graphical editors tried, in this order, when no default application serves.
 QStringList fallbackEditors();
 
-// Every command that could show path in a text editor, best first: the default
-// applications for text/plain, then the fallback editors found on the PATH.
-std::vector<EditorCommand> textEditorCommands(const QString &path);
+// Every command that could show path in a text editor, best first: the desktop ids of
+// `asked` (the desktop's own answer, when there is one), the default applications for
+// text/plain that the mimeapps lists name, then the fallback editors found on the PATH.
+// It reads a few small files and runs no program, so the window never waits for it.
+std::vector<EditorCommand> textEditorCommands(const QString &path, const QStringList &asked = {});
+
+// The program and arguments that ask the desktop for its default plain-text application
+// (xdg-mime); an empty program when the desktop has no such tool.
+EditorCommand defaultEditorQuery();
 
 } // namespace tilemint

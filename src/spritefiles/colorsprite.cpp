@@ -15,30 +15,6 @@ QString colorSuffix(OutputMode mode) {
     return mode == OutputMode::C ? QStringLiteral("d") : QStringLiteral("y");
 }
 
-Result<QStringList> paletteValueTable(const QByteArray &paletteFile) {
-    using R = Result<QStringList>;
-    // Read field by field: a file past the counter's limit is refused as soon as the
-    // limit is passed, without keeping its fields.
-    QList<QByteArray> values;
-    FieldReader reader(paletteFile);
-    QByteArray field;
-    qsizetype count = 0;
-    while (reader.ReadField(field)) {
-        if (count == 32767)
-            return R::failure(QStringLiteral("more than 32767 fields"));
-        if (count % 2 == 1)
-            values.append(field);
-        ++count;
-    }
-    if (count % 2 != 0)
-        return R::failure(QStringLiteral("%1 fields: the last name has no value").arg(count));
-    // One entry per field, plus one: the entries past the last pair stay empty.
-    QStringList table(count + 1);
-    for (qsizetype k = 0; k < values.size(); ++k)
-        table[k] = QString::fromLatin1(values[k]);
-    return table;
-}
-
 int significantDigits(const QString &value) {
     // The first two characters are the "0x"; the last digit is never dropped.
     const qsizetype length = value.size();

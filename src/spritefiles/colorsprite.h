@@ -23,12 +23,6 @@ namespace tilemint {
 QString styleSuffix(OutputMode mode);
 QString colorSuffix(OutputMode mode);
 
-// The palette value table of a palette file: entries 0..F, where F is the file's
-// number of fields; entry k holds the value field of the (k+1)-th name/value pair,
-// exactly as read, and entries past the last pair are empty. Fails on an odd number of
-// fields or more than 32,767 of them.
-Result<QStringList> paletteValueTable(const QByteArray &paletteFile);
-
 // The number of significant hex digits of a palette value "0x...": leading zeros do
 // not count, the last digit always does ("0x00" and "0x0F" count 1, "0x1F40" 4).
 int significantDigits(const QString &value);
@@ -57,8 +51,10 @@ struct ColorSpriteText {
 };
 
 // Builds the three files for the sprite's active area in its mode (C, or x86 for any
-// other) from the palette value table. A cell whose colour index has no entry in the
-// table fails the save, and so does a value the settings cannot write.
+// other) from the palette value table (entry k: the value text of colour index k). A
+// cell whose colour has no value in the table (no entry, or an empty one) fails the
+// save with an error that names the colour, and so does a value the settings cannot
+// write.
 ColorSpriteText writeColorSprite(const Sprite &sprite, const QStringList &values,
                                  const OutputSettings &settings = {});
 

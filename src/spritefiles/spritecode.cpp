@@ -132,12 +132,13 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
     for (int r = 0; r < s.height; ++r) {
         for (int c = 0; c < s.width; ++c) {
             const int n = s.at(r, c).color;
-            if (n >= values.size()) {
-                code.error = QStringLiteral("%1: colour index %2 has no palette entry (the "
-                                            "palette has %3 fields)")
-                                 .arg(where(r, c))
+            if (n >= values.size() || values[n].isEmpty()) {
+                code.error = QStringLiteral("%1 (colour %2, row %3, column %4) has no value in "
+                                            "the palette, so nothing was saved.")
+                                 .arg(QString::fromLatin1(standardColorName(n)))
                                  .arg(n)
-                                 .arg(values.size() - 1);
+                                 .arg(r + 1)
+                                 .arg(c + 1);
                 return;
             }
             const QString &value = values[n];

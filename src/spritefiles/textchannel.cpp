@@ -197,13 +197,10 @@ Result<qint16> sepColors::linesOf(const QString &file) {
     const Result<QByteArray> data = readTextFile(file);
     if (!data)
         return Result<qint16>::failure(data.error());
-    FieldReader reader(*data);
-    QByteArray field;
-    while (reader.ReadField(field)) {
-        if (length == 32767)
-            return Result<qint16>::failure(QStringLiteral("%1: more than 32767 fields").arg(file));
-        ++length;
-    }
+    const qsizetype count = countFields(*data);
+    if (count > 32767)
+        return Result<qint16>::failure(QStringLiteral("%1: more than 32767 fields").arg(file));
+    length = static_cast<qint16>(count);
     return length;
 }
 

@@ -39,6 +39,9 @@ public:
     // The line number (from 1) of the field that the next ReadField returns.
     int line() const { return line_; }
 
+    // Where in the text the field that the next ReadField returns begins.
+    qsizetype position() const { return pos_; }
+
 private:
     QByteArray data_;
     qsizetype pos_ = 0;

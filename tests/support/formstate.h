@@ -104,7 +104,7 @@ inline void drawSomething(Form1 &f) {
     markSaved(f);
 }
 
-// The worked example: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
+// The ball: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
 inline void drawBall(Form1 &f) {
     setSize(f, 3, 2);
     f.ClearGrid();
