@@ -81,7 +81,8 @@ private slots:
     void noOtherItemHasAShortcut() {
         FakePlatform platform;
         Form1 form(platform);
-        const QList<QAction *> withKeys = {form.new_, form.open, form.save, form.xit, form.helpme};
+        const QList<QAction *> withKeys = {form.new_,   form.open, form.save, form.xit,
+                                           form.helpme, form.undo, form.redo};
         QSet<QString> seen;
         for (QAction *a : form.findChildren<QAction *>()) {
             if (a->shortcut().isEmpty())
@@ -102,13 +103,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.HScroll1->setValue(12);
         form.VScroll1->setValue(3);
-        QCOMPARE(form.sw, 12);
-        QCOMPARE(int(form.sh), 3);
+        QCOMPARE(form.sw(), 12);
+        QCOMPARE(int(form.sh()), 3);
         QSignalSpy fired(form.new_, &QAction::triggered);
+        platform.saveChoices.enqueue(Platform::SaveChoice::Discard); // the new size is unsaved
         QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(fired.size(), 1);
-        QCOMPARE(form.sw, 8);
-        QCOMPARE(int(form.sh), 8);
+        QCOMPARE(form.sw(), 8);
+        QCOMPARE(int(form.sh()), 8);
         QVERIFY(platform.unexpected.isEmpty());
     }
 

@@ -186,6 +186,7 @@ void TestFileCommands::roundTrip() {
 
             f.new_Click();
             setMode(f, OutputMode(other));
+            markSaved(f); // the mode alone: nothing to ask about
             platform_->openPaths.enqueue(target);
             f.open_Click();
             QCOMPARE(platform_->messageTexts(), QStringList());
@@ -269,11 +270,11 @@ void TestFileCommands::openDetects() {
     QCOMPARE(f.Shape1[1].fillStyle, int(kDiagonalCross));
     if (OutputMode(found) == OutputMode::Z80) {
         QCOMPARE(f.Shape1[0].fillColor, standardColor(kBlack));
-        QCOMPARE(f.color, standardColor(kBlack));
-        QCOMPARE(f.TransparentColor, standardColor(kWhite));
+        QCOMPARE(f.color(), standardColor(kBlack));
+        QCOMPARE(f.TransparentColor(), standardColor(kWhite));
     } else {
         QCOMPARE(f.Shape1[0].fillColor, standardColor(4));
-        QCOMPARE(f.TransparentColor, standardColor(kBlack)); // from the blank cell
+        QCOMPARE(f.TransparentColor(), standardColor(kBlack)); // from the blank cell
     }
 }
 
@@ -377,18 +378,19 @@ void TestFileCommands::openIgnoresSilently() {
 void TestFileCommands::z80LoadEffects() {
     Form1 &f = *form_;
     f.SelectZ80Mode();
-    f.color = standardColor(kLightBlue); // as if the mode had left it elsewhere
+    setColor(f, standardColor(kLightBlue)); // as if the mode had left it elsewhere
     const QString target = path(QStringLiteral("wide.spr"));
     QVERIFY(writeFile(target, crlf({";z80 Sprite (Do Not Erase Line)", " .dw %100000000001",
                                     " .dw %1", " .dw %0000000000001111"})));
+    markSaved(f);
     platform_->openPaths.enqueue(target);
     f.open_Click();
     QCOMPARE(f.Label3->text(), QStringLiteral("3 x 12"));
-    QCOMPARE(f.sw, 12);
-    QCOMPARE(f.sh, quint8(3));
+    QCOMPARE(f.sw(), 12);
+    QCOMPARE(f.sh(), quint8(3));
     QCOMPARE(f.HScroll1->value(), 12);
     QCOMPARE(f.VScroll1->value(), 3);
-    QCOMPARE(f.color, standardColor(kBlack));
+    QCOMPARE(f.color(), standardColor(kBlack));
     QCOMPARE(f.Shape1[Grid::index(1, 11)].fillStyle, int(kSolid));
     QCOMPARE(f.Shape1[Grid::index(2, 1)].fillStyle, int(kDiagonalCross));  // short row
     QCOMPARE(f.Shape1[Grid::index(3, 11)].fillStyle, int(kDiagonalCross)); // cut row
@@ -407,7 +409,7 @@ void TestFileCommands::colourLoadBackground() {
     platform_->openPaths.enqueue(target);
     f.open_Click();
     QCOMPARE(platform_->messageTexts(), QStringList());
-    QCOMPARE(f.TransparentColor, standardColor(4));
+    QCOMPARE(f.TransparentColor(), standardColor(4));
     QCOMPARE(f.Shape1[Grid::index(1, 0)].fillColor, standardColor(2));
     QCOMPARE(f.Shape1[Grid::index(1, 0)].fillStyle, int(kDiagonalCross));
     QCOMPARE(f.Shape1[Grid::index(2, 0)].fillColor, standardColor(1));
@@ -478,8 +480,10 @@ void TestFileCommands::saveFailureKeepsEarlierFile_data() {
     const int x = int(OutputMode::X86);
     const int z = int(OutputMode::Z80);
     const QString longName(250, QLatin1Char('n')); // no room for a temporary file's name
+    // A colour save names the file that failed and the reason after this text.
+    const QString colourError = QStringLiteral("The sprite was not saved.\n\n");
     for (const auto &[m, text] :
-         {std::pair{c, kPaletteError}, std::pair{x, kPaletteError}, std::pair{z, kZ80Error}}) {
+         {std::pair{c, colourError}, std::pair{x, colourError}, std::pair{z, kZ80Error}}) {
         const QString mn = modeName(OutputMode(m));
         QTest::addRow("%s missing folder", qPrintable(mn))
             << m << "no/such/folder/a.spr" << false << false << text;
@@ -522,9 +526,15 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
     platform_->savePaths.enqueue(target);
     f.save_Click();
 
-    QCOMPARE(platform_->messageTexts(), QStringList{message});
-    QCOMPARE(platform_->messages.constFirst().icon,
-             mode == int(OutputMode::Z80) ? Platform::Icon::Critical : Platform::Icon::Information);
+    QCOMPARE(platform_->messages.size(), 1);
+    const QString shown = platform_->messages.constFirst().text;
+    if (mode == int(OutputMode::Z80)) {
+        QCOMPARE(shown, message);
+    } else {
+        QVERIFY2(shown.startsWith(message), qPrintable(shown));
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(target)), qPrintable(shown));
+    }
+    QCOMPARE(platform_->messages.constFirst().icon, Platform::Icon::Critical);
     QCOMPARE(describe(f), state);
     if (earlier) {
         for (const QString &file : earlierFiles)
@@ -538,8 +548,8 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
 }
 
 void TestFileCommands::saveStopsAtFirstFailingFile() {
-    // The style side file cannot be written: the main file is replaced, the colour side
-    // file is not touched, and one message is shown.
+    // The style side file cannot be written: no file of the sprite is replaced, and one
+    // message names the file that failed.
     const QString target = path(QStringLiteral("order.spr"));
     QVERIFY(writeFile(target, "old main\r\n"));
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("order.sprx")));
@@ -548,9 +558,12 @@ void TestFileCommands::saveStopsAtFirstFailingFile() {
     drawBall(f);
     platform_->savePaths.enqueue(target);
     f.save_Click();
-    QCOMPARE(platform_->messageTexts(), QStringList{kPaletteError});
-    QCOMPARE(readFile(target), readFile(QStringLiteral(TILEMINT_TEST_DATA "/ball/x86/ball.spr")));
+    QCOMPARE(platform_->messageTexts(),
+             QStringList{QStringLiteral("The sprite was not saved.\n\n%1: is a folder")
+                             .arg(QDir::toNativeSeparators(target + "x"))});
+    QCOMPARE(readFile(target), QByteArray("old main\r\n"));
     QCOMPARE(readFile(target + "y"), QByteArray("old colours\r\n"));
+    QVERIFY(f.document().filePath().isEmpty());
 }
 
 void TestFileCommands::saveSideFileBlocked_data() {
@@ -563,8 +576,7 @@ void TestFileCommands::saveSideFileBlocked_data() {
 }
 
 void TestFileCommands::saveSideFileBlocked() {
-    // A folder stands where one side file goes: the files before it in the order main,
-    // style, colour are written whole, that one and those after it stay as they were,
+    // A folder stands where one side file goes: every file of the sprite stays as it was,
     // one message is shown and no temporary file is left.
     QFETCH(int, mode);
     QFETCH(int, blocked);
@@ -589,11 +601,12 @@ void TestFileCommands::saveSideFileBlocked() {
     platform_->savePaths.enqueue(target);
     f.save_Click();
 
-    QCOMPARE(platform_->messageTexts(), QStringList{kPaletteError});
+    QCOMPARE(platform_->messages.size(), 1);
+    QVERIFY(platform_->messageTexts().constFirst().endsWith(
+        QDir::toNativeSeparators(files[blocked + 1]) + QStringLiteral(": is a folder")));
+    QVERIFY(!goldens.isEmpty());
     for (int k = 0; k < 3; ++k) {
-        if (k <= blocked)
-            QCOMPARE(readFile(files[k]), readFile(goldens[k]));
-        else if (k == blocked + 1)
+        if (k == blocked + 1)
             QVERIFY(QFileInfo(files[k]).isDir());
         else
             QCOMPARE(readFile(files[k]), QByteArray("earlier\r\n"));
@@ -661,7 +674,7 @@ void TestFileCommands::pathsBeyondAscii() {
     QCOMPARE(listed, expected);
 
     // Opened again from a clean window, in another mode.
-    f.color = standardColor(kLightBlue);
+    setColor(f, standardColor(kLightBlue));
     const QString saved = describe(f);
     f.new_Click();
     setMode(f, z80 ? OutputMode::C : OutputMode::Z80);
@@ -671,7 +684,7 @@ void TestFileCommands::pathsBeyondAscii() {
     QCOMPARE(f.outputMode(), OutputMode(mode));
     QCOMPARE(f.Label3->text(), QStringLiteral("2 x 3"));
     if (!z80) {
-        f.color = standardColor(kLightBlue); // the drawing colour is not kept in the files
+        setColor(f, standardColor(kLightBlue)); // the drawing colour is not kept in the files
         QCOMPARE(describe(f), saved);
     }
 
@@ -791,7 +804,9 @@ void TestFileCommands::emptyPathMessages() {
     Form1 &f = *form_;
     f.SaveZ80Sprite(QString());
     f.SaveColorSprite(QString());
-    QCOMPARE(platform_->messageTexts(), (QStringList{kZ80Error, kPaletteError}));
+    QCOMPARE(platform_->messageTexts(),
+             (QStringList{kZ80Error, QStringLiteral("The sprite was not saved.\n\nno file name "
+                                                    "given")}));
 }
 
 void TestFileCommands::modesKeepEachOthersSideFiles() {

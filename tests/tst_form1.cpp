@@ -4,6 +4,7 @@
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
+#include "support/formstate.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,14 +31,14 @@ private slots:
         FakePlatform p;
         Form1 f(p);
         QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
-        QCOMPARE(f.sw, 8);
-        QCOMPARE(int(f.sh), 8);
+        QCOMPARE(f.sw(), 8);
+        QCOMPARE(int(f.sh()), 8);
         QCOMPARE(f.HScroll1->value(), 8);
         QCOMPARE(f.VScroll1->value(), 8);
         QCOMPARE(f.HScroll1->minimum(), 1);
         QCOMPARE(f.VScroll1->maximum(), 20);
-        QCOMPARE(f.color, kBlue);
-        QCOMPARE(f.TransparentColor, kGrey);
+        QCOMPARE(f.color(), kBlue);
+        QCOMPARE(f.TransparentColor(), kGrey);
         QCOMPARE(int(f.w), 17);
         QCOMPARE(int(f.h), 17);
         QCOMPARE(f.cellCodes.size(), size_t(8));
@@ -55,7 +56,8 @@ private slots:
         QVERIFY(f.x86->isChecked());
         QVERIFY(!f.C->isChecked() && !f.ti->isChecked());
         QVERIFY(f.picker->isEnabled() && f.convert->isEnabled());
-        QCOMPARE(f.windowTitle(), QStringLiteral("Tilemint"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Tilemint[*]"));
+        QVERIFY(!f.isWindowModified());
         QCOMPARE(f.Frame1->title(), QStringLiteral("Sprite"));
         QCOMPARE(f.Frame1->geometry(), QRect(0, 8, 361, 377));
         QVERIFY(p.messages.isEmpty());
@@ -80,7 +82,7 @@ private slots:
         f.Frame1_MouseDown(1, 0, cellCentrePixel(2, 6).x(), cellCentrePixel(2, 6).y());
         QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kSolid));
         f.HScroll1->setValue(5);
-        QCOMPARE(f.sw, 5);
+        QCOMPARE(f.sw(), 5);
         QCOMPARE(f.Label3->text(), QStringLiteral("8 x 5"));
         QCOMPARE(f.cellCodes[0].size(), size_t(5));
         QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kDiagonalCross));
@@ -107,6 +109,7 @@ private slots:
         f.eraser_Click();
         f.C_Click();
         f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
+        p.saveChoices.enqueue(Platform::SaveChoice::Discard);
         f.new_Click();
         QCOMPARE(f.Shape1[0].fillStyle, int(kDiagonalCross));
         QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
@@ -114,9 +117,10 @@ private slots:
         QVERIFY(f.eraser->isChecked()); // and so does the tool
         f.HScroll1->setValue(3);
         f.VScroll1->setValue(17);
+        p.saveChoices.enqueue(Platform::SaveChoice::Discard);
         f.new_Click();
-        QCOMPARE(f.sw, 8);
-        QCOMPARE(int(f.sh), 8);
+        QCOMPARE(f.sw(), 8);
+        QCOMPARE(int(f.sh()), 8);
         QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
         QCOMPARE(f.Shape1[Grid::index(8, 7)].borderColor, kActiveBorder);
     }
@@ -143,9 +147,9 @@ private slots:
         QFETCH(bool, ok);
         FakePlatform p;
         Form1 f(p);
-        f.color = standardColor(12);
+        setColor(f, standardColor(12));
         f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
-        f.Shape1.setFillColor(Grid::index(2, 2), standardColor(3)); // a cyan hatch
+        setCell(f, 2, 2, kDiagonalCross, 3); // a cyan hatch
         p.answers.enqueue(ok ? Platform::Answer::Ok : Platform::Answer::Cancel);
         f.ti->trigger();
         QCOMPARE(p.messages.size(), 1);
@@ -159,18 +163,18 @@ private slots:
         QCOMPARE(f.convert->isEnabled(), !ok);
         QCOMPARE(f.Shape1[0].fillColor, ok ? kBlackRgb : standardColor(12));
         QCOMPARE(f.Shape1[Grid::index(2, 2)].fillColor, ok ? kGrey : standardColor(3));
-        QCOMPARE(f.color, ok ? kBlackRgb : standardColor(12));
+        QCOMPARE(f.color(), ok ? kBlackRgb : standardColor(12));
     }
 
     void z80WhileZ80AsksAndChangesNothing() {
         FakePlatform p;
         Form1 f(p);
         f.SelectZ80Mode();
-        f.color = kBlue;
+        setColor(f, kBlue);
         p.answers.enqueue(Platform::Answer::Ok);
         f.ti_Click();
         QCOMPARE(p.messages.size(), 1);
-        QCOMPARE(f.color, kBlue);
+        QCOMPARE(f.color(), kBlue);
         QVERIFY(f.ti->isChecked());
     }
 
@@ -183,7 +187,7 @@ private slots:
         QVERIFY(f.C->isChecked());
         QVERIFY(!f.ti->isChecked() && !f.x86->isChecked());
         QVERIFY(f.picker->isEnabled() && f.convert->isEnabled());
-        QCOMPARE(f.color, kBlackRgb);
+        QCOMPARE(f.color(), kBlackRgb);
         QCOMPARE(f.Shape1[0].fillColor, kBlackRgb);
         f.C->trigger(); // the present mode: nothing changes
         QVERIFY(f.C->isChecked());

@@ -206,7 +206,7 @@ private slots:
 
     void drawingColourRole() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        const Rgb background = form_->TransparentColor;
+        const Rgb background = form_->TransparentColor();
         paint(1, 0); // in the starting drawing colour, light blue
         form_->picker->trigger();
         Form4 *p = form_->form4;
@@ -215,8 +215,8 @@ private slots:
         QVERIFY(p->Text2->isEnabled());
         QVERIFY(p->Label1->isEnabled());
         choose(1);
-        QCOMPARE(form_->color, standardColor(1));
-        QCOMPARE(form_->TransparentColor, background);
+        QCOMPARE(form_->color(), standardColor(1));
+        QCOMPARE(form_->TransparentColor(), background);
         QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
         paint(1, 1);
         QCOMPARE(form_->Shape1[Grid::index(1, 1)].fillColor, standardColor(1));
@@ -228,7 +228,7 @@ private slots:
     void backgroundColourRoleAndDone() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         paint(2, 3);
-        const Rgb drawing = form_->color;
+        const Rgb drawing = form_->color();
         form_->convert->trigger();
         Form4 *p = form_->form4;
         QVERIFY(!form_->pickerb);
@@ -237,8 +237,8 @@ private slots:
         QVERIFY(!p->Label1->isEnabled());
         const Grid before = form_->Shape1;
         choose(4);
-        QCOMPARE(form_->TransparentColor, standardColor(4));
-        QCOMPARE(form_->color, drawing);
+        QCOMPARE(form_->TransparentColor(), standardColor(4));
+        QCOMPARE(form_->color(), drawing);
         QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
         // No cell changes before Done.
         for (int i = 0; i < Grid::kCells; ++i)
@@ -265,21 +265,21 @@ private slots:
         form_->convert->trigger();
         Form4 *p = form_->form4;
         choose(4);
-        QCOMPARE(form_->TransparentColor, standardColor(4));
+        QCOMPARE(form_->TransparentColor(), standardColor(4));
         form_->picker->trigger();
         QCOMPARE(form_->form4, p); // the same dialog, not loaded again
         QVERIFY(form_->pickerb);
         QVERIFY(!p->Command1->isEnabled());
         QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
         choose(1);
-        QCOMPARE(form_->color, standardColor(1));
-        QCOMPARE(form_->TransparentColor, standardColor(4));
+        QCOMPARE(form_->color(), standardColor(1));
+        QCOMPARE(form_->TransparentColor(), standardColor(4));
 
         // And back: the enabled controls stay as the first opening left them.
         form_->convert->trigger();
         choose(2);
-        QCOMPARE(form_->TransparentColor, standardColor(2));
-        QCOMPARE(form_->color, standardColor(1));
+        QCOMPARE(form_->TransparentColor(), standardColor(2));
+        QCOMPARE(form_->color(), standardColor(1));
         QVERIFY(platform_->messages.isEmpty());
     }
 
@@ -288,7 +288,7 @@ private slots:
         form_->picker->trigger();
         Form4 *p = form_->form4;
         choose(4);
-        QCOMPARE(form_->color, standardColor(4));
+        QCOMPARE(form_->color(), standardColor(4));
         QLineEdit *edit = p->Combo1->lineEdit();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Blue"));
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(p->Combo1->currentText(), QStringLiteral("Blue"));
         QCOMPARE(p->Combo1->count(), 15); // nothing added to the list
         QCOMPARE(p->selectedIndex(), -1);
-        QCOMPARE(form_->color, standardColor(4));
+        QCOMPARE(form_->color(), standardColor(4));
         QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
 
         p->Text2->setText(QStringLiteral("3C"));
@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(p->Combo1->itemText(15), QStringLiteral("Bright White"));
         QCOMPARE(p->lines, qint16(32));
         choose(15);
-        QCOMPARE(form_->color, standardColor(kBrightWhite));
+        QCOMPARE(form_->color(), standardColor(kBrightWhite));
         QCOMPARE(p->Label1->text(), QStringLiteral("0xFFFFFF"));
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/sixteen.ini")));
         QVERIFY(!QFile::exists(cColors_)); // the other file is not needed yet
@@ -441,7 +441,7 @@ private slots:
         QCOMPARE(p->Combo1->currentText(), QStringLiteral("Blue"));
         QCOMPARE(p->Combo1->currentIndex(), 1);
         QCOMPARE(p->selectedIndex(), 1);
-        QCOMPARE(form_->color, standardColor(1));
+        QCOMPARE(form_->color(), standardColor(1));
     }
 
     void paletteBesideAnInstalledProgram() {
@@ -508,11 +508,11 @@ private slots:
         Form4 *p = form_->form4;
         choose(1);
         QVERIFY(QFile::remove(colors_));
-        const Rgb drawing = form_->color;
+        const Rgb drawing = form_->color();
         choose(4);
         QCOMPARE(platform_->messages.size(), 1);
         QVERIFY(platform_->messages[0].text.contains(QStringLiteral("was changed or removed")));
-        QCOMPARE(form_->color, drawing);
+        QCOMPARE(form_->color(), drawing);
         QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
         p->Text2->setText(QStringLiteral("3C"));
         p->Command1->click();
@@ -530,7 +530,7 @@ private slots:
         writeBytes(colors_, testData(QStringLiteral("palette/sixteen.ini")));
         choose(4);
         QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(form_->color, standardColor(1));
+        QCOMPARE(form_->color(), standardColor(1));
         p->Text2->setText(QStringLiteral("3C"));
         p->Command1->click();
         QCOMPARE(platform_->messages.size(), 2);

@@ -101,11 +101,14 @@ private slots:
         QVERIFY(p);
         p->Combo1->setCurrentIndex(4);
         emit p->Combo1->activated(4);
-        QCOMPARE(form_->TransparentColor, standardColor(4));
+        QCOMPARE(form_->TransparentColor(), standardColor(4));
         const int messages = int(platform_->messages.size());
+        // The background is an unsaved change: Exit asks first, and Discard ends.
+        platform_->saveChoices.enqueue(Platform::SaveChoice::Discard);
         form_->xit->trigger();
         QCOMPARE(exits_, 1);
-        QCOMPARE(int(platform_->messages.size()), messages); // no question
+        QCOMPARE(int(platform_->messages.size()), messages); // no other message
+        QCOMPARE(platform_->saveQuestions.size(), 1);
         // Done did not run: the blank cells keep the old background colour.
         QCOMPARE(form_->Shape1[0].fillColor, standardColor(kWhite));
         QCOMPARE(form_->form4, p);
@@ -126,6 +129,7 @@ private slots:
         QVERIFY(form.form4);
         form.form4->Combo1->setCurrentIndex(4);
         emit form.form4->Combo1->activated(4);
+        platform.saveChoices.enqueue(Platform::SaveChoice::Discard);
         QEventLoop loop;
         QTimer::singleShot(0, &form, [&form] { form.xit->trigger(); });
         QTimer::singleShot(10000, &loop, [&loop] { loop.exit(2); }); // not left: fail

@@ -74,9 +74,9 @@ bool resetPeak() {
 // The fill styles of the active area, rows separated by "/": "0" painted, "7" blank.
 QString styles(const Form1 &f) {
     QStringList rows;
-    for (int r = 1; r <= f.sh; ++r) {
+    for (int r = 1; r <= f.sh(); ++r) {
         QString row;
-        for (int c = 0; c < f.sw; ++c)
+        for (int c = 0; c < f.sw(); ++c)
             row += QString::number(f.Shape1[Grid::index(r, c)].fillStyle);
         rows << row;
     }

@@ -61,4 +61,85 @@ Sprite invertedSprite(Sprite s) {
     return s;
 }
 
+bool sameContent(const Sprite &a, const Sprite &b) {
+    return a.width == b.width && a.height == b.height && a.cells == b.cells &&
+           a.background == b.background && a.mode == b.mode;
+}
+
+CellSet changedCells(const Sprite &a, const Sprite &b) {
+    CellSet set;
+    for (int i = 0; i < Sprite::kCells; ++i) {
+        const bool wasInside = a.inside(i / Sprite::kMaxSize, i % Sprite::kMaxSize);
+        const bool isInside = b.inside(i / Sprite::kMaxSize, i % Sprite::kMaxSize);
+        if (a.cells[size_t(i)] != b.cells[size_t(i)] || wasInside != isInside)
+            set.set(size_t(i));
+    }
+    return set;
+}
+
+void showSprite(Grid &grid, const Sprite &s, const CellSet &cells) {
+    for (int i = 0; i < Sprite::kCells; ++i) {
+        if (!cells.test(size_t(i)))
+            continue;
+        const CellState c = s.cells[size_t(i)];
+        grid.setFillStyle(i, c.style);
+        grid.setFillColor(i, standardColor(c.color & 15));
+        grid.setBorderColor(i, s.inside(i / Sprite::kMaxSize, i % Sprite::kMaxSize)
+                                   ? kActiveBorder
+                                   : kInactiveBorder);
+    }
+}
+
+namespace {
+bool insideAt(const Sprite &s, int i) {
+    return s.inside(i / Sprite::kMaxSize, i % Sprite::kMaxSize);
+}
+} // namespace
+
+bool Stroke::press(Sprite &s, const int *cells, int count) {
+    bool changed = false;
+    for (int k = 0; k < count; ++k) {
+        const int i = cells[k];
+        if (i < 0 || i >= Sprite::kCells || touched_.test(size_t(i)))
+            continue;
+        CellState &c = s.cells[size_t(i)];
+        if (c.painted() && c.color == s.drawColor) {
+            c = CellState{quint8(kDiagonalCross), quint8(s.background)};
+        } else {
+            if (!insideAt(s, i))
+                return changed;
+            c = CellState{quint8(kSolid), quint8(s.drawColor)};
+        }
+        touched_.set(size_t(i));
+        changed = true;
+    }
+    return changed;
+}
+
+bool Stroke::move(Sprite &s, Tool tool, const int *cells, int count) {
+    bool changed = false;
+    for (int k = 0; k < count; ++k) {
+        const int i = cells[k];
+        if (i < 0 || i >= Sprite::kCells || touched_.test(size_t(i)) || !insideAt(s, i))
+            continue;
+        CellState &c = s.cells[size_t(i)];
+        CellState next = c;
+        if (tool == Tool::Pen) {
+            if (c.painted() && c.color == s.drawColor)
+                continue;
+            next = CellState{quint8(kSolid), quint8(s.drawColor)};
+        } else {
+            if (!c.painted())
+                continue;
+            next = CellState{quint8(kDiagonalCross), quint8(s.background)};
+        }
+        touched_.set(size_t(i));
+        if (next != c) {
+            c = next;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 } // namespace tilemint

@@ -7,8 +7,10 @@
 #include "canvas/colors.h"
 #include "canvas/grid.h"
 #include "canvas/modes.h"
+#include "canvas/tools.h"
 
 #include <array>
+#include <bitset>
 
 namespace tilemint {
 
@@ -73,5 +75,34 @@ Sprite withBlankCellsFilled(Sprite s, int c);
 // every other cell blank in the background colour. Colour: each colour index 0..14
 // becomes its partner; Bright White keeps its colour.
 Sprite invertedSprite(Sprite s);
+
+// Whether two sprites would be saved alike: everything but the drawing colour.
+bool sameContent(const Sprite &a, const Sprite &b);
+
+// The cells whose state differs between two sprites.
+using CellSet = std::bitset<Sprite::kCells>;
+CellSet changedCells(const Sprite &a, const Sprite &b);
+
+// The sprite's cells as a grid (fill styles, standard colours, the active border inside
+// the sprite and the inactive one outside); positions stay as the grid had them.
+void showSprite(Grid &grid, const Sprite &s, const CellSet &cells);
+
+// One stroke of the mouse, press to release, over the sprite's cells (cell index
+// row * 20 + column). A cell changes at most once per stroke, the press's cells
+// included. Each returns whether the sprite changed.
+class Stroke {
+public:
+    // The click toggle over the cells under the press point, in visiting order: a cell
+    // painted in the drawing colour becomes blank, any other becomes painted in it; the
+    // press ends at the first cell outside the sprite that it would paint.
+    bool press(Sprite &s, const int *cells, int count);
+    // A move over the cells under one point of the path: the pen paints each cell not
+    // already painted in the drawing colour, the eraser blanks each painted cell; cells
+    // outside the sprite are skipped.
+    bool move(Sprite &s, Tool tool, const int *cells, int count);
+
+private:
+    CellSet touched_;
+};
 
 } // namespace tilemint

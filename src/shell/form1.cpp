@@ -4,29 +4,44 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tilemint {
 
 namespace {
-const QString kTitle = QStringLiteral("Tilemint");
 constexpr int kClientWidth = 380;
 constexpr int kClientHeight = 453;
 } // namespace
 
 Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platform_(platform) {
-    setWindowTitle(kTitle);
+    undoStack_ = new QUndoStack(this);
     createControls();
     createMenus();
+    connect(&document_, &SpriteDocument::cellsChanged, this,
+            [this](const CellSet &cells) { showCells(cells); });
+    connect(&document_, &SpriteDocument::sizeChanged, this, [this] { showSize(); });
+    connect(&document_, &SpriteDocument::modeChanged, this, [this] { showMode(); });
+    connect(&document_, &SpriteDocument::fileChanged, this, [this] { showTitle(); });
+    connect(&document_, &SpriteDocument::modifiedChanged, this,
+            [this](bool modified) { setWindowModified(modified); });
     Form_Load();
     QSettings store(outputChoiceFile(), QSettings::IniFormat);
     outputChoice = loadOutputChoice(store);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The steps refer to the document: they go first.
+    delete undoStack_;
+    undoStack_ = nullptr;
+}
 
 void Form1::createControls() {
     auto *client = new QWidget(this);
@@ -39,13 +54,25 @@ void Form1::createControls() {
         [this](int b, int s, float x, float y) { Frame1_MouseDown(b, s, x, y); });
     Frame1->setMouseMoveHandler(
         [this](int b, int s, float x, float y) { Frame1_MouseMove(b, s, x, y); });
+    Frame1->setMouseUpHandler(
+        [this](int b, int s, float x, float y) { Frame1_MouseUp(b, s, x, y); });
 
     VScroll1 = new QScrollBar(Qt::Vertical, client);
     VScroll1->setGeometry(360, 8, 17, 377);
     HScroll1 = new QScrollBar(Qt::Horizontal, client);
     HScroll1->setGeometry(0, 384, 361, 17);
     // The change handlers run synchronously inside setValue, and only when the value
-    // really changes.
+    // really changes. A thumb drag changes the value once, where it is released (the
+    // label follows the drag); a click in the trough moves it by one cell.
+    for (QScrollBar *bar : {VScroll1, HScroll1}) {
+        bar->setTracking(false);
+        bar->setPageStep(1);
+        bar->setSingleStep(1);
+        connect(bar, &QScrollBar::sliderMoved, this, [this] {
+            Label3->setText(spriteSizeText(HScroll1->sliderPosition(), VScroll1->sliderPosition()));
+            Label3->adjustSize();
+        });
+    }
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { vscroll1_Change(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { hscroll1_Change(); });
 
@@ -81,6 +108,8 @@ void Form1::createMenus() {
     file->addSeparator();
     xit = item(file, QStringLiteral("E&xit"), &Form1::xit_Click);
 
+    createEditMenu();
+
     ops = bar->addMenu(QStringLiteral("&Options"));
     picker = item(ops, QStringLiteral("ForeColor &Picker"), &Form1::picker_Click);
     convert = item(ops, QStringLiteral("&Background Color"), &Form1::convert_Click);
@@ -114,21 +143,32 @@ void Form1::createMenus() {
     x86->setChecked(true);
 }
 
+void Form1::createEditMenu() {
+    edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    undo = undoStack_->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo = undoStack_->createRedoAction(this, QStringLiteral("&Redo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(undo);
+    edit->addAction(redo);
+}
+
 void Form1::Form_Load() {
-    sw = 8;
-    sh = 8;
+    showingSize_ = true;
     VScroll1->setValue(8);
     VScroll1->setMaximum(20);
     VScroll1->setMinimum(1);
     HScroll1->setMaximum(20);
     HScroll1->setMinimum(1);
     HScroll1->setValue(8);
-    color = standardColor(kLightBlue);
-    TransparentColor = standardColor(kWhite);
-    Shape1.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, TransparentColor);
+    showingSize_ = false;
+    Shape1.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, TransparentColor());
     w = static_cast<qint16>(Shape1.cellWidth());
     h = static_cast<qint16>(Shape1.cellHeight());
+    cellCodes.assign(size_t(sh()), std::vector<QString>(static_cast<size_t>(sw())));
     MarkActiveArea();
+    showTitle();
 }
 
 OutputMode Form1::outputMode() const {
@@ -147,53 +187,114 @@ void Form1::refreshGrid() {
     Frame1->refreshChangedCells(Shape1);
 }
 
-void Form1::setScrollValue(QScrollBar *bar, int value) {
-    bar->setValue(value);
+// --- the document shown ------------------------------------------------------------
+
+void Form1::showCells(const CellSet &cells) {
+    showSprite(Shape1, document_.sprite(), cells);
+    refreshGrid();
+}
+
+void Form1::showSize() {
+    // The bars follow the document without making a step of their own.
+    showingSize_ = true;
+    VScroll1->setValue(sh());
+    HScroll1->setValue(sw());
+    VScroll1->setSliderPosition(sh());
+    HScroll1->setSliderPosition(sw());
+    showingSize_ = false;
+    cellCodes.assign(size_t(sh()), std::vector<QString>(static_cast<size_t>(sw())));
+    ShowSpriteSize();
+}
+
+void Form1::showMode() {
+    const OutputMode m = document_.sprite().mode;
+    C->setChecked(m == OutputMode::C);
+    x86->setChecked(m == OutputMode::X86);
+    ti->setChecked(m == OutputMode::Z80);
+    if (m == OutputMode::Z80)
+        DisableColorMenus();
+    else
+        EnableColorMenus();
+}
+
+void Form1::showTitle() {
+    const QString path = document_.filePath();
+    setWindowTitle(path.isEmpty()
+                       ? kWindowTitle + QStringLiteral("[*]")
+                       : QFileInfo(path).fileName() + QStringLiteral("[*] - ") + kWindowTitle);
+    setWindowModified(document_.isModified());
+}
+
+// --- undo steps ------------------------------------------------------------------------
+
+void Form1::pushStep(const SpriteDocument::State &next, const QString &text,
+                     DocumentStep::Kind kind) {
+    const SpriteDocument::State &now = document_.state();
+    if (next.sprite == now.sprite && next.path == now.path && sameContent(next.saved, now.saved))
+        return;
+    undoStack_->push(new DocumentStep(document_, now, next, text, kind));
+}
+
+void Form1::pushStep(const Sprite &next, const QString &text, DocumentStep::Kind kind) {
+    SpriteDocument::State s = document_.state();
+    s.sprite = next;
+    pushStep(s, text, kind);
+}
+
+void Form1::closeOpenStep() {
+    stroking_ = false;
+    const int top = undoStack_->index() - 1;
+    if (top < 0 || top >= undoStack_->count())
+        return;
+    // The stack hands out its steps read-only; closing one changes no state it shows.
+    auto *step =
+        const_cast<DocumentStep *>(static_cast<const DocumentStep *>(undoStack_->command(top)));
+    step->close();
 }
 
 // --- size and grid -------------------------------------------------------------
 
 void Form1::new_Click() {
-    sh = 8;
-    sw = 8;
-    setScrollValue(HScroll1, sw);
-    setScrollValue(VScroll1, sh);
-    ClearGrid();
-    MarkActiveArea();
+    if (!maybeSave())
+        return;
+    closeOpenStep();
+    const Sprite blank = resizedSprite(clearedSprite(document_.sprite()), 8, 8);
+    pushStep(SpriteDocument::State{blank, QString(), blank}, QStringLiteral("New"));
 }
 
 void Form1::vscroll1_Change() {
-    sh = static_cast<quint8>(VScroll1->value());
-    cellCodes.assign(sh, std::vector<QString>(static_cast<size_t>(sw)));
-    ShowSpriteSize();
-    MarkActiveArea();
+    sizeChosen();
 }
 
 void Form1::hscroll1_Change() {
-    sw = HScroll1->value();
-    cellCodes.assign(sh, std::vector<QString>(static_cast<size_t>(sw)));
-    ShowSpriteSize();
-    MarkActiveArea();
+    sizeChosen();
+}
+
+void Form1::sizeChosen() {
+    if (showingSize_)
+        return;
+    closeOpenStep();
+    pushStep(resizedSprite(document_.sprite(), HScroll1->value(), VScroll1->value()),
+             QStringLiteral("Size"));
+    // A refused size (none is refused today) would leave the bars where the sprite is.
+    showSize();
 }
 
 void Form1::ShowSpriteSize() {
-    Label3->setText(spriteSizeText(sw, sh));
+    Label3->setText(spriteSizeText(sw(), sh()));
     Label3->adjustSize();
 }
 
 void Form1::MarkActiveArea() {
-    tilemint::MarkActiveArea(Shape1, sw, sh, TransparentColor);
-    refreshGrid();
+    showCells(CellSet().set());
 }
 
 void Form1::OutlineBlankCells() {
-    tilemint::OutlineBlankCells(Shape1, TransparentColor);
-    refreshGrid();
+    MarkActiveArea();
 }
 
 void Form1::ClearGrid() {
-    tilemint::ClearGrid(Shape1, TransparentColor);
-    refreshGrid();
+    document_.setSprite(clearedSprite(document_.sprite()));
 }
 
 // --- drawing tools ---------------------------------------------------------------
@@ -208,60 +309,91 @@ void Form1::eraser_Click() {
 }
 
 void Form1::Frame1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
-    pressAt(Shape1, x, y, color, TransparentColor);
-    refreshGrid();
+    closeOpenStep();
+    stroke_ = Stroke();
+    stroking_ = true;
+    lastX_ = x;
+    lastY_ = y;
+    const CellsUnder hit = cellsUnder(Shape1, x, y);
+    Sprite next = document_.sprite();
+    if (stroke_.press(next, hit.cells, hit.count))
+        pushStep(next, QStringLiteral("Stroke"), DocumentStep::Stroke);
 }
 
 void Form1::Frame1_MouseMove(int button, int /*shift*/, float x, float y) {
-    moveAt(Shape1, drawingTool(), button, x, y, color, TransparentColor);
-    refreshGrid();
+    if (button != kLeftButton)
+        return;
+    if (!stroking_) {
+        // A drag that came in from outside the grid starts its stroke here.
+        stroke_ = Stroke();
+        stroking_ = true;
+        lastX_ = x;
+        lastY_ = y;
+    }
+    // Every cell under the straight path from the last point, at 1-pixel steps.
+    const float dx = x - lastX_;
+    const float dy = y - lastY_;
+    const float length = std::max(std::fabs(dx), std::fabs(dy));
+    const int steps = std::isfinite(length) ? std::clamp(int(std::ceil(length)), 1, 4096) : 1;
+    Sprite next = document_.sprite();
+    bool changed = false;
+    for (int k = 1; k <= steps; ++k) {
+        const float t = float(k) / float(steps);
+        const CellsUnder hit = cellsUnder(Shape1, lastX_ + dx * t, lastY_ + dy * t);
+        changed = stroke_.move(next, drawingTool(), hit.cells, hit.count) || changed;
+    }
+    lastX_ = x;
+    lastY_ = y;
+    if (changed)
+        pushStep(next, QStringLiteral("Stroke"), DocumentStep::Stroke);
+}
+
+void Form1::Frame1_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
+    closeOpenStep();
 }
 
 // --- output modes and colour operations -------------------------------------------
 
 void Form1::C_Click() {
-    if (C->isChecked())
+    if (document_.sprite().mode == OutputMode::C)
         return;
-    C->setChecked(true);
-    ti->setChecked(false);
-    x86->setChecked(false);
-    EnableColorMenus();
+    Sprite next = document_.sprite();
+    next.mode = OutputMode::C;
+    closeOpenStep();
+    pushStep(next, QStringLiteral("C Mode"));
 }
 
 void Form1::x86_Click() {
-    if (x86->isChecked())
+    if (document_.sprite().mode == OutputMode::X86)
         return;
-    x86->setChecked(true);
-    ti->setChecked(false);
-    C->setChecked(false);
-    EnableColorMenus();
+    Sprite next = document_.sprite();
+    next.mode = OutputMode::X86;
+    closeOpenStep();
+    pushStep(next, QStringLiteral("x86 Mode"));
 }
 
 void Form1::ti_Click() {
     const auto answer =
-        platform_.message(QStringLiteral("This will discard all Color Information."), kTitle,
+        platform_.message(QStringLiteral("This will discard all Color Information."), kWindowTitle,
                           Platform::Icon::None, true);
     if (answer == Platform::Answer::Ok)
         SelectZ80Mode();
 }
 
 void Form1::SelectZ80Mode() {
-    if (ti->isChecked())
+    if (document_.sprite().mode == OutputMode::Z80)
         return;
-    ti->setChecked(true);
-    x86->setChecked(false);
-    C->setChecked(false);
-    ReduceToBlack();
-    color = standardColor(kBlack);
-    TransparentColor = standardColor(kWhite);
-    FillBlankCells(Shape1, TransparentColor);
-    refreshGrid();
-    DisableColorMenus();
+    Sprite next = reducedToBlack(document_.sprite());
+    next.mode = OutputMode::Z80;
+    next.drawColor = kBlack;
+    next.background = kWhite;
+    next = withBlankCellsFilled(next, kWhite);
+    closeOpenStep();
+    pushStep(next, QStringLiteral("Z80 Mode"));
 }
 
 void Form1::ReduceToBlack() {
-    tilemint::ReduceToBlack(Shape1);
-    refreshGrid();
+    document_.setSprite(reducedToBlack(document_.sprite()));
 }
 
 void Form1::DisableColorMenus() {
@@ -275,12 +407,27 @@ void Form1::EnableColorMenus() {
 }
 
 void Form1::z80Invert_Click() {
-    InvertActiveArea(Shape1, sw, sh, ti->isChecked(), TransparentColor);
-    refreshGrid();
+    closeOpenStep();
+    pushStep(invertedSprite(document_.sprite()), QStringLiteral("Invert"));
+}
+
+// --- the last-used folder ----------------------------------------------------------------
+
+QString Form1::lastFolder() const {
+    return QSettings().value(QStringLiteral("files/lastFolder")).toString();
+}
+
+void Form1::rememberFolder(const QString &path) {
+    QSettings().setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
 }
 
 void Form1::closeEvent(QCloseEvent *event) {
-    xit_Click();
+    if (!maybeSave()) {
+        event->ignore();
+        return;
+    }
+    if (endProgram)
+        endProgram();
     event->accept();
 }
 

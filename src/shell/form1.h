@@ -3,8 +3,11 @@
 #include "canvas/grid.h"
 #include "canvas/modes.h"
 #include "canvas/tools.h"
+#include "document/spritedocument.h"
+#include "document/spritefile.h"
 #include "shell/outputsettingsdialog.h"
 #include "shell/platform.h"
+#include "shell/undocommands.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -18,17 +21,21 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QUndoStack;
 
 namespace tilemint {
 
 class Form4;
 class SpriteFrame;
 
-// The main window. It owns the whole editing state: the 400 cells, the sprite size,
-// the drawing and background colours, the output mode and the drawing tool (the
-// last two live in the check marks of the Mode and Tools menus). Its handlers are
-// thin: the work is done by the toolkit-free code of canvas/, spritefiles/ and
-// palette/.
+// The window title, and the title of every message box.
+inline const QString kWindowTitle = QStringLiteral("Tilemint");
+
+// The main window. The sprite lives in its document; the window shows it (the cells in
+// the grid frame, the size in the scroll bars and the label, the mode in the Mode
+// menu's check marks) and turns every user action into one undo step. The drawing tool
+// lives in the Tools menu's check marks. The handlers are thin: the work is done by the
+// toolkit-free code of canvas/, document/, spritefiles/ and palette/.
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,18 +43,23 @@ public:
     ~Form1() override;
 
     Platform &platform() { return platform_; }
+    SpriteDocument &document() { return document_; }
+    const SpriteDocument &document() const { return document_; }
+    QUndoStack *undoStack() const { return undoStack_; }
 
-    // --- editing state ---------------------------------------------------------
-    Grid Shape1;              // the cells, the sprite's only storage
-    Rgb color = 0;            // drawing colour
-    Rgb TransparentColor = 0; // background colour of blank cells
-    qint16 h = 0;             // cell height in pixels
-    qint16 w = 0;             // cell width in pixels
-    int sw = 0;               // sprite width in cells, 1..20
-    quint8 sh = 0;            // sprite height in cells, 1..20
-    bool pickerb = false;     // true while the colour picker edits the drawing colour
-    QString xsize;            // the writers' row being built
-    quint8 ysize = 0;         // widest significant digit count of the last colour save
+    // --- the sprite, read from the document ---------------------------------------
+    int sw() const { return document_.sprite().width; }                       // 1..20
+    int sh() const { return document_.sprite().height; }                      // 1..20
+    Rgb color() const { return standardColor(document_.sprite().drawColor); } // drawing
+    Rgb TransparentColor() const { return standardColor(document_.sprite().background); }
+
+    // --- view state ---------------------------------------------------------------
+    Grid Shape1;          // the cells as the grid frame shows them, with their pixels
+    qint16 h = 0;         // cell height in pixels
+    qint16 w = 0;         // cell width in pixels
+    bool pickerb = false; // true while the colour picker edits the drawing colour
+    QString xsize;        // the row directive the last save ended with
+    quint8 ysize = 0;     // widest significant digit count of the last colour save
     std::vector<std::vector<QString>> cellCodes; // palette value text per cell, sh x sw
 
     // --- controls ---------------------------------------------------------------
@@ -64,6 +76,9 @@ public:
     QAction *open = nullptr;
     QAction *save = nullptr;
     QAction *xit = nullptr;
+    QMenu *edit = nullptr;
+    QAction *undo = nullptr;
+    QAction *redo = nullptr;
     QMenu *ops = nullptr;
     QAction *picker = nullptr;
     QAction *convert = nullptr;
@@ -99,6 +114,7 @@ public:
     void eraser_Click();
     void Frame1_MouseDown(int button, int shift, float x, float y);
     void Frame1_MouseMove(int button, int shift, float x, float y);
+    void Frame1_MouseUp(int button, int shift, float x, float y);
 
     // --- output modes and colour operations ------------------------------------
     void C_Click();
@@ -114,20 +130,26 @@ public:
     void open_Click();
     void opennote_Click();
     void save_Click();
-    void SaveZ80Sprite(const QString &path);
-    void LoadZ80Sprite(const QString &path);
-    void ResetZ80RowPrefix();
-    void SaveCSprite(const QString &path);
-    void SaveX86Sprite(const QString &path);
-    void SaveColorSprite(const QString &path);
-    void ResetX86RowPrefix();
-    void LoadCSprite(const QString &path);
-    void LoadX86Sprite(const QString &path);
-    void LoadColorSprite(const QString &path);
+    // Asks for a path (proposing the current file) and saves; false when cancelled or
+    // failed.
+    bool saveWithDialog();
+    // Each saves the sprite to path in its mode and says why when it cannot; true when
+    // every file was written.
+    bool SaveZ80Sprite(const QString &path);
+    bool SaveColorSprite(const QString &path);
+    // With unsaved changes, asks whether to save them first: true when the command may
+    // go on (saved, or discarded), false when cancelled or the save failed.
+    bool maybeSave();
+    void showNotes(const SpriteFiles &files);
 
     // --- Options menu: the colour picker (form1_options.cpp) --------------------
     void picker_Click();
     void convert_Click();
+    // The picker's choice of colour index: the drawing colour (pickerb) or the
+    // background, which stays one undo step until Done.
+    void chooseColor(int index);
+    // Done: blank cells take the background colour, and the background step closes.
+    void pickerDone();
     // The folder where colors.ini and cColors.ini are written.
     QString paletteFolder();
     // The palette file of a mode to read: the one in paletteFolder(), or, when the
@@ -152,21 +174,42 @@ public:
     // Repaints the cells whose state changed since the last refresh.
     void refreshGrid();
 
+    // Makes an undo step from the document's present state to next, named text, and
+    // applies it; a step that changes nothing is not made.
+    void pushStep(const SpriteDocument::State &next, const QString &text,
+                  DocumentStep::Kind kind = DocumentStep::Single);
+    void pushStep(const Sprite &next, const QString &text,
+                  DocumentStep::Kind kind = DocumentStep::Single);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void createControls();
     void createMenus();
-    // Sets a scroll bar's value; its change handler runs when the value changes.
-    static void setScrollValue(QScrollBar *bar, int value);
-    // File menu helpers (form1_file.cpp).
-    void LoadColorSpriteAs(const QString &path, OutputMode mode);
-    void SelectMode(OutputMode mode);
-    void TakeOverSize(int width, int height);
+    void createEditMenu();
+    // The document's changes, shown.
+    void showCells(const CellSet &cells);
+    void showSize();
+    void showMode();
+    void showTitle();
+    void closeOpenStep();
+    // A size chosen on a scroll bar (the bar's released value).
+    void sizeChosen();
+    // The folder the Open and Save dialogs start in, kept across runs.
+    QString lastFolder() const;
+    void rememberFolder(const QString &path);
 
     Platform &platform_;
+    SpriteDocument document_;
+    QUndoStack *undoStack_ = nullptr;
     QString paletteFolder_;
+    bool showingSize_ = false; // the program sets the bars: no step
+    // The stroke in progress, press to release.
+    Stroke stroke_;
+    bool stroking_ = false;
+    float lastX_ = 0;
+    float lastY_ = 0;
 };
 
 } // namespace tilemint

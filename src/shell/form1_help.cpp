@@ -35,7 +35,7 @@ void Form1::helpme_Click() {
         platform_.message(QStringLiteral("No text editor could be started to show the help file "
                                          "%1.")
                               .arg(QDir::toNativeSeparators(path)),
-                          QStringLiteral("Tilemint"), Platform::Icon::Critical, false);
+                          kWindowTitle, Platform::Icon::Critical, false);
 }
 
 void Form1::about_Click() {
@@ -50,9 +50,11 @@ void Form1::about_Click() {
                       false);
 }
 
-// Ends the program at once: no question, no save, and no window's closing code runs (an
-// open Color Picker disappears without its Done).
+// Ends the program at once once unsaved changes are saved or discarded: no window's
+// closing code runs (an open Color Picker disappears without its Done).
 void Form1::xit_Click() {
+    if (!maybeSave())
+        return;
     if (endProgram)
         endProgram();
 }

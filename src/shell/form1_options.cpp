@@ -38,6 +38,23 @@ void Form1::convert_Click() {
     showPicker(*this);
 }
 
+void Form1::chooseColor(int index) {
+    if (pickerb) {
+        // The drawing colour is a tool setting, not an edit: no step of its own.
+        document_.setDrawColor(index);
+        return;
+    }
+    Sprite next = document_.sprite();
+    next.background = index;
+    pushStep(next, QStringLiteral("Background Color"), DocumentStep::Background);
+}
+
+void Form1::pickerDone() {
+    pushStep(withBlankCellsFilled(document_.sprite(), document_.sprite().background),
+             QStringLiteral("Background Color"), DocumentStep::Background);
+    closeOpenStep();
+}
+
 // The palette files live beside the program when its folder can be written, so a copy
 // unpacked anywhere keeps its palettes with it; an installed program (its help file lies
 // in ../share/tilemint, not beside it) keeps them in the user's configuration folder,

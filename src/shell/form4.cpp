@@ -19,7 +19,6 @@
 namespace tilemint {
 
 namespace {
-const QString kTitle = QStringLiteral("Tilemint");
 constexpr int kClientWidth = 312;
 constexpr int kClientHeight = 142;
 constexpr int kGap = 8;           // between the main window and the picker
@@ -152,7 +151,7 @@ void Form4::Form_Load() {
             QStringLiteral("The palette file could not be used, so the color list is empty; "
                            "the file was left as it is.\n\n%1")
                 .arg(QDir::toNativeSeparators(error)),
-            kTitle, Platform::Icon::Critical, false);
+            kWindowTitle, Platform::Icon::Critical, false);
         return;
     }
     // A missing palette, or one that cannot be read at all: restore the defaults and
@@ -165,7 +164,7 @@ void Form4::Form_Load() {
     owner_.platform().message(QStringLiteral("The palette file %1 could not be read or created, "
                                              "so the color list is empty.\n\n%2")
                                   .arg(QDir::toNativeSeparators(file), why),
-                              kTitle, Platform::Icon::Critical, false);
+                              kWindowTitle, Platform::Icon::Critical, false);
 }
 
 // Writes the default palette into each palette file that is missing, and into each one
@@ -177,7 +176,8 @@ QStringList Form4::WriteDefaultPalettes() {
                             QDir(program) == QDir(owner_.paletteFolder()) ? QString() : program);
     if (!plan.writesAnything())
         return {};
-    owner_.platform().message(defaultPaletteNote(plan), kTitle, Platform::Icon::Information, false);
+    owner_.platform().message(defaultPaletteNote(plan), kWindowTitle, Platform::Icon::Information,
+                              false);
     return applyDefaultPalettes(plan);
 }
 
@@ -225,7 +225,7 @@ bool Form4::takeOverPalette() {
             QStringLiteral("The palette file %1 cannot be changed where it lies, so it was "
                            "copied to %2; this and later re-definitions change the copy.")
                 .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(own)),
-            kTitle, Platform::Icon::Information, false);
+            kWindowTitle, Platform::Icon::Information, false);
         file = own;
         return true;
     }
@@ -233,7 +233,7 @@ bool Form4::takeOverPalette() {
         QStringLiteral("The palette file %1 could not be copied to %2, so it was not "
                        "changed.\n\n%3")
             .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(own), error),
-        kTitle, Platform::Icon::Critical, false);
+        kWindowTitle, Platform::Icon::Critical, false);
     return false;
 }
 
@@ -243,7 +243,7 @@ void Form4::showPaletteChanged(const QString &error) {
                        "opened it, so nothing was changed. Press Done and open the Color "
                        "Picker again to read it anew.\n\n%2")
             .arg(QDir::toNativeSeparators(file), error),
-        kTitle, Platform::Icon::Critical, false);
+        kWindowTitle, Platform::Icon::Critical, false);
 }
 
 void Form4::Combo1_Click(int index) {
@@ -258,10 +258,7 @@ void Form4::Combo1_Click(int index) {
         return;
     }
     // The colour comes from the standard table by position alone.
-    if (owner_.pickerb)
-        owner_.color = standardColor(index);
-    else
-        owner_.TransparentColor = standardColor(index);
+    owner_.chooseColor(index);
     setLabel1(QString::fromLatin1(*value));
     shownIndex_ = index;
     shownText_ = Combo1->itemText(index);
@@ -271,7 +268,7 @@ void Form4::Command1_Click() {
     const HexEntry entry = normaliseHexEntry(Text2->text());
     Text2->setText(entry.text);
     if (selected_ < 0) {
-        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kTitle,
+        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,
                                   Platform::Icon::Critical, false);
         return;
     }
@@ -279,7 +276,7 @@ void Form4::Command1_Click() {
         owner_.platform().message(QStringLiteral("Please enter only valid hexadecimal characters "
                                                  "for re-definition.  Or your number is too "
                                                  "large."),
-                                  kTitle, Platform::Icon::Critical, false);
+                                  kWindowTitle, Platform::Icon::Critical, false);
         return;
     }
     Text2->setText(entry.digits);
@@ -292,7 +289,7 @@ void Form4::Command1_Click() {
         setLabel1(entry.digits);
         break;
     case RedefineStatus::NameNotFound:
-        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kTitle,
+        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,
                                   Platform::Icon::Critical, false);
         break;
     case RedefineStatus::Changed:
@@ -302,15 +299,14 @@ void Form4::Command1_Click() {
         owner_.platform().message(
             QStringLiteral("The palette file %1 could not be written, so it was not changed.\n\n%2")
                 .arg(QDir::toNativeSeparators(file), result.error),
-            kTitle, Platform::Icon::Critical, false);
+            kWindowTitle, Platform::Icon::Critical, false);
         break;
     }
 }
 
 void Form4::Command2_Click() {
     // Blank cells take the background colour; painted cells keep theirs.
-    FillBlankCells(owner_.Shape1, owner_.TransparentColor);
-    owner_.refreshGrid();
+    owner_.pickerDone();
     owner_.form4.clear();
     closing_ = true;
     close();

@@ -1,7 +1,8 @@
 #pragma once
 
-// The window still keeps the sprite in its grid of cells; the writers take a Sprite
-// value. This is the one place that turns the one into the other.
+// A grid of cells read back as a Sprite value. The window keeps its sprite in the
+// document and only shows it in a grid; the tests and fuzz targets that build grids by
+// hand turn them into sprites here.
 
 #include "canvas/colors.h"
 #include "canvas/grid.h"

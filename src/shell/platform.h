@@ -10,17 +10,24 @@ class Platform {
 public:
     enum class Icon { None, Information, Critical };
     enum class Answer { Ok, Cancel };
+    enum class SaveChoice { Save, Discard, Cancel };
 
     virtual ~Platform() = default;
 
     // A modal message box with an OK button, or OK and Cancel.
     virtual Answer message(const QString &text, const QString &title, Icon icon, bool okCancel) = 0;
 
-    // The Open dialog; an empty result means the user cancelled.
-    virtual QString openFileName(const QString &filter, bool pathMustExist) = 0;
+    // Whether to save unsaved changes first: Save, Discard or Cancel.
+    virtual SaveChoice askToSave(const QString &text, const QString &title) = 0;
 
-    // The Save dialog; it asks before replacing a file. Empty means cancelled.
-    virtual QString saveFileName(const QString &filter, const QString &defaultSuffix) = 0;
+    // The Open dialog, starting in the folder; an empty result means the user cancelled.
+    virtual QString openFileName(const QString &filter, bool pathMustExist,
+                                 const QString &folder) = 0;
+
+    // The Save dialog, proposing the path (or starting in the folder it names); it asks
+    // before replacing a file. Empty means cancelled.
+    virtual QString saveFileName(const QString &filter, const QString &defaultSuffix,
+                                 const QString &proposed) = 0;
 
     // Starts the desktop's text editor on the file without waiting for it. The path is
     // passed as one argument, never through a shell. False when no editor could start.

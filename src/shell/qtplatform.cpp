@@ -39,13 +39,33 @@ Platform::Answer QtPlatform::message(const QString &text, const QString &title, 
     return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
-QString QtPlatform::openFileName(const QString &filter, bool /*pathMustExist*/) {
-    // Qt's Open dialog accepts only an existing file.
-    return QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), QString(), filter);
+Platform::SaveChoice QtPlatform::askToSave(const QString &text, const QString &title) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
 }
 
-QString QtPlatform::saveFileName(const QString &filter, const QString &defaultSuffix) {
-    QFileDialog dialog(parent_, QStringLiteral("Save As"), QString(), filter);
+QString QtPlatform::openFileName(const QString &filter, bool /*pathMustExist*/,
+                                 const QString &folder) {
+    // Qt's Open dialog accepts only an existing file.
+    return QFileDialog::getOpenFileName(parent_, QStringLiteral("Open"), folder, filter);
+}
+
+QString QtPlatform::saveFileName(const QString &filter, const QString &defaultSuffix,
+                                 const QString &proposed) {
+    QFileDialog dialog(parent_, QStringLiteral("Save As"), proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);

@@ -20,8 +20,10 @@ public:
     void setParentWindow(QWidget *parent) { parent_ = parent; }
 
     Answer message(const QString &text, const QString &title, Icon icon, bool okCancel) override;
-    QString openFileName(const QString &filter, bool pathMustExist) override;
-    QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
+    SaveChoice askToSave(const QString &text, const QString &title) override;
+    QString openFileName(const QString &filter, bool pathMustExist, const QString &folder) override;
+    QString saveFileName(const QString &filter, const QString &defaultSuffix,
+                         const QString &proposed) override;
     bool startTextEditor(const QString &path) override;
     QString programFolder() const override;
     QString configFolder() const override;

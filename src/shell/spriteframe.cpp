@@ -43,7 +43,7 @@ Qt::BrushStyle patternOf(int fillStyle) {
 // coloured tile (white and hatch in one opaque image) for the styles and colours in
 // use. A texture repeats from the brush origin exactly as a pattern does, so the pixels
 // are the same.
-const QBrush &blankBrush(int fillStyle, Rgb color) {
+QBrush blankBrush(int fillStyle, Rgb color) {
     struct Tile {
         int style;
         Rgb color;
@@ -331,6 +331,15 @@ void SpriteFrame::mousePressEvent(QMouseEvent *event) {
         const QPointF p = event->position();
         onDown_(buttonBits(event->button()), shiftBits(event->modifiers()),
                 static_cast<float>(p.x()), static_cast<float>(p.y()));
+    }
+    event->accept();
+}
+
+void SpriteFrame::mouseReleaseEvent(QMouseEvent *event) {
+    if (onUp_) {
+        const QPointF p = event->position();
+        onUp_(buttonBits(event->button()), shiftBits(event->modifiers()), static_cast<float>(p.x()),
+              static_cast<float>(p.y()));
     }
     event->accept();
 }

@@ -25,6 +25,7 @@ public:
 
     void setMouseDownHandler(MouseHandler handler) { onDown_ = std::move(handler); }
     void setMouseMoveHandler(MouseHandler handler) { onMove_ = std::move(handler); }
+    void setMouseUpHandler(MouseHandler handler) { onUp_ = std::move(handler); }
 
     // Schedules a repaint of the cells the grid reports as changed, and forgets them.
     void refreshChangedCells(Grid &grid);
@@ -37,11 +38,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     const Grid &grid_;
     MouseHandler onDown_;
     MouseHandler onMove_;
+    MouseHandler onUp_;
 };
 
 // Paints the cells that intersect the clip rectangle: fills first, then the inactive

@@ -14,8 +14,20 @@ Platform::Answer FakePlatform::message(const QString &text, const QString &title
     return answers.dequeue();
 }
 
-QString FakePlatform::openFileName(const QString &filter, bool pathMustExist) {
+Platform::SaveChoice FakePlatform::askToSave(const QString &text, const QString &title) {
+    saveQuestions.append(text);
+    saveTitles.append(title);
+    if (saveChoices.isEmpty()) {
+        unexpected.append(QStringLiteral("askToSave: ") + text);
+        return SaveChoice::Cancel;
+    }
+    return saveChoices.dequeue();
+}
+
+QString FakePlatform::openFileName(const QString &filter, bool pathMustExist,
+                                   const QString &folder) {
     openFilters.append(filter);
+    openFolders.append(folder);
     openMustExist.append(pathMustExist);
     if (openPaths.isEmpty()) {
         unexpected.append(QStringLiteral("openFileName"));
@@ -24,8 +36,10 @@ QString FakePlatform::openFileName(const QString &filter, bool pathMustExist) {
     return openPaths.dequeue();
 }
 
-QString FakePlatform::saveFileName(const QString &filter, const QString &defaultSuffix) {
+QString FakePlatform::saveFileName(const QString &filter, const QString &defaultSuffix,
+                                   const QString &proposed) {
     saveFilters.append(filter);
+    saveProposals.append(proposed);
     saveSuffixes.append(defaultSuffix);
     if (savePaths.isEmpty()) {
         unexpected.append(QStringLiteral("saveFileName"));

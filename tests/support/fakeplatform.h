@@ -25,6 +25,7 @@ public:
     QQueue<Answer> answers;
     QQueue<QString> openPaths;
     QQueue<QString> savePaths;
+    QQueue<SaveChoice> saveChoices;
     bool editorStarts = true;
     QString folder;
     QString config;
@@ -35,12 +36,19 @@ public:
     QStringList saveFilters;
     QStringList saveSuffixes;
     QVector<bool> openMustExist;
+    QStringList openFolders;
+    QStringList saveProposals;
+    QStringList saveQuestions;
+    QStringList saveTitles;
     QStringList editorPaths;
     QStringList unexpected;
 
     Answer message(const QString &text, const QString &title, Icon icon, bool okCancel) override;
-    QString openFileName(const QString &filter, bool pathMustExist) override;
-    QString saveFileName(const QString &filter, const QString &defaultSuffix) override;
+    SaveChoice askToSave(const QString &text, const QString &title) override;
+    QString openFileName(const QString &filter, bool pathMustExist,
+                         const QString &folder = QString()) override;
+    QString saveFileName(const QString &filter, const QString &defaultSuffix,
+                         const QString &proposed = QString()) override;
     bool startTextEditor(const QString &path) override;
     QString programFolder() const override { return folder; }
     QString configFolder() const override { return config; }

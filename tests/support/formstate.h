@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QString>
+#include <QUndoStack>
 
 namespace tilemint::testing {
 
@@ -28,13 +29,13 @@ inline QString modeName(OutputMode m) {
 inline QString describe(const Form1 &f) {
     QString s = QStringLiteral("sw=%1 sh=%2 V=%3 H=%4 label=%5 color=%6 back=%7 mode=%8 "
                                "checks=%9%10%11 picker=%12 convert=%13\n")
-                    .arg(f.sw)
-                    .arg(f.sh)
+                    .arg(f.sw())
+                    .arg(f.sh())
                     .arg(f.VScroll1->value())
                     .arg(f.HScroll1->value())
                     .arg(f.Label3->text())
-                    .arg(f.color, 6, 16, QLatin1Char('0'))
-                    .arg(f.TransparentColor, 6, 16, QLatin1Char('0'))
+                    .arg(f.color(), 6, 16, QLatin1Char('0'))
+                    .arg(f.TransparentColor(), 6, 16, QLatin1Char('0'))
                     .arg(modeName(f.outputMode()))
                     .arg(int(f.C->isChecked()))
                     .arg(int(f.x86->isChecked()))
@@ -52,6 +53,11 @@ inline QString describe(const Form1 &f) {
     return s;
 }
 
+// The sprite as if just saved: nothing asks to save it.
+inline void markSaved(Form1 &f) {
+    f.document().markSaved(f.document().filePath());
+}
+
 inline void setMode(Form1 &f, OutputMode m) {
     switch (m) {
     case OutputMode::C:
@@ -64,16 +70,29 @@ inline void setMode(Form1 &f, OutputMode m) {
         f.SelectZ80Mode();
         break;
     }
+    markSaved(f);
 }
 
 inline void setSize(Form1 &f, int sw, int sh) {
     f.HScroll1->setValue(sw);
     f.VScroll1->setValue(sh);
+    markSaved(f);
+}
+
+// Sets one cell of row 1..20, column 0..19 in the document, as no user action could.
+inline void setCell(Form1 &f, int row, int column, int style, int colorIndex) {
+    Sprite s = f.document().sprite();
+    s.at(row - 1, column) = CellState{quint8(style), quint8(colorIndex)};
+    f.document().setSprite(s);
 }
 
 inline void paint(Form1 &f, int row, int column, int colorIndex) {
-    f.Shape1.setFillStyle(Grid::index(row, column), kSolid);
-    f.Shape1.setFillColor(Grid::index(row, column), standardColor(colorIndex));
+    setCell(f, row, column, kSolid, colorIndex);
+}
+
+// Sets the drawing colour (a standard colour).
+inline void setColor(Form1 &f, Rgb c) {
+    f.document().setDrawColor(colorIndexOf(c, kBrightWhite));
 }
 
 // A colourful 5 x 4 sprite, so a refused file has something to destroy.
@@ -81,7 +100,8 @@ inline void drawSomething(Form1 &f) {
     setSize(f, 5, 4);
     for (int k = 0; k < 12; ++k)
         paint(f, 1 + k / 5, k % 5, (k + 1) % 15);
-    f.color = standardColor(12);
+    setColor(f, standardColor(12));
+    markSaved(f);
 }
 
 // The ball: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
@@ -93,6 +113,7 @@ inline void drawBall(Form1 &f) {
     paint(f, 1, 2, kBlack);
     paint(f, 2, 0, 4);
     paint(f, 2, 1, kLightBlue);
+    markSaved(f);
 }
 
 } // namespace tilemint::testing

@@ -1,0 +1,187 @@
+#include "document/spritefile.h"
+
+#include "palette/palette.h"
+#include "spritefiles/colorsprite.h"
+#include "spritefiles/detectformat.h"
+#include "spritefiles/spritecode.h"
+#include "spritefiles/textchannel.h"
+#include "spritefiles/z80sprite.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace tilemint {
+
+namespace {
+
+LoadedSprite failed(LoadFailure why, const QString &error) {
+    LoadedSprite out;
+    out.failure = why;
+    out.error = error;
+    return out;
+}
+
+LoadedSprite loadZ80(const QString &path, const Sprite &base) {
+    const Result<QByteArray> data = readTextFile(path);
+    const Result<Z80Sprite> z80 = data ? parseZ80(*data) : Result<Z80Sprite>::failure(data.error());
+    if (!z80)
+        return failed(LoadFailure::BadZ80, z80.error());
+    Sprite s = base;
+    s.mode = OutputMode::Z80;
+    s.drawColor = kBlack;
+    s.background = kWhite;
+    s = resizedSprite(clearedSprite(s), z80->width, z80->height);
+    for (int r = 0; r < z80->height; ++r) {
+        for (int c = 0; c < z80->width; ++c) {
+            if (z80->isPainted(r, c))
+                s.at(r, c) = CellState{quint8(kSolid), quint8(kBlack)};
+        }
+    }
+    LoadedSprite out;
+    out.sprite = s;
+    return out;
+}
+
+LoadedSprite loadColor(const QString &path, OutputMode mode, const Sprite &base) {
+    const Result<QByteArray> style = readTextFile(path + styleSuffix(mode));
+    const Result<QByteArray> colors = style ? readTextFile(path + colorSuffix(mode)) : style;
+    const Result<ColorSprite> color =
+        colors ? parseColorSprite(*style, *colors) : Result<ColorSprite>::failure(colors.error());
+    if (!color)
+        return failed(LoadFailure::BadColor, color.error());
+    Sprite s = base;
+    s.mode = mode;
+    // The last blank cell in reading order decides the background.
+    for (int r = 0; r < color->height; ++r) {
+        for (int c = 0; c < color->width; ++c) {
+            if (color->style(r, c) == kDiagonalCross)
+                s.background = color->color(r, c);
+        }
+    }
+    s = resizedSprite(clearedSprite(s), color->width, color->height);
+    for (int r = 0; r < color->height; ++r) {
+        for (int c = 0; c < color->width; ++c)
+            s.at(r, c) = CellState{quint8(color->style(r, c)), quint8(color->color(r, c))};
+    }
+    LoadedSprite out;
+    out.sprite = s;
+    return out;
+}
+
+} // namespace
+
+LoadedSprite loadSprite(const QString &path, const Sprite &base) {
+    // Only the first two fields are read to tell the format; the reader then reads what
+    // it needs.
+    const Result<QByteArray> data = readFirstFields(path, 2);
+    if (!data)
+        return failed(LoadFailure::NotASprite, data.error());
+    const std::optional<OutputMode> format = detectFileFormat(*data);
+    if (!format)
+        return failed(LoadFailure::NotASprite, path + QStringLiteral(": not a sprite file"));
+    if (*format == OutputMode::Z80)
+        return loadZ80(path, base);
+    return loadColor(path, *format, base);
+}
+
+Result<QStringList> readPaletteValues(const QString &palettePath, PaletteState *state) {
+    const Result<QList<PalettePair>> pairs = readPaletteFile(palettePath, state);
+    if (!pairs)
+        return Result<QStringList>::failure(pairs.error());
+    return paletteValueTable(*pairs);
+}
+
+SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path, const QStringList &paletteValues,
+                             const OutputSettings &settings) {
+    SpriteFiles out;
+    if (s.mode == OutputMode::Z80) {
+        const SpriteCode code = buildSpriteCode(s, OutputMode::Z80, {}, settings);
+        out.xsize = z80RowPrefix(s.width);
+        if (!code.ok()) {
+            out.error = code.error;
+            return out;
+        }
+        out.files.push_back({path, code.text()});
+        out.notes = code.notes;
+        return out;
+    }
+    const ColorSpriteText text = writeColorSprite(s, paletteValues, settings);
+    out.cellCodes = text.cellCodes;
+    out.ysize = text.ysize;
+    out.xsize = s.mode == OutputMode::X86 ? x86RowPrefix(text.ysize) : QString();
+    if (!text.ok()) {
+        out.error = text.error;
+        return out;
+    }
+    out.files.push_back({path, text.main});
+    out.files.push_back({path + styleSuffix(s.mode), text.style});
+    out.files.push_back({path + colorSuffix(s.mode), text.colors});
+    out.notes = text.notes;
+    return out;
+}
+
+namespace {
+
+// Whether the file at path can be written: an existing file must allow writing, a new
+// one needs a folder that allows new files.
+QString cannotWrite(const QString &path) {
+    if (path.isEmpty())
+        return QStringLiteral("no file name given");
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("%1: is a folder").arg(path);
+    const QFileInfo target(info.isSymLink() ? info.symLinkTarget() : path);
+    if (target.exists()) {
+        if (!target.isWritable())
+            return QStringLiteral("%1: permission denied").arg(path);
+        return QString();
+    }
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("%1: the folder does not exist").arg(path);
+    if (!folder.isWritable())
+        return QStringLiteral("%1: permission denied").arg(path);
+    return QString();
+}
+
+} // namespace
+
+QString writeSpriteFiles(const SpriteFiles &files) {
+    if (!files.ok())
+        return files.error;
+    for (const SpriteFiles::File &f : files.files) {
+        const QString why = cannotWrite(f.path);
+        if (!why.isEmpty())
+            return why;
+    }
+    std::vector<std::unique_ptr<QSaveFile>> out;
+    for (const SpriteFiles::File &f : files.files) {
+        auto file = std::make_unique<QSaveFile>(f.path);
+        // A folder that allows no new file still lets an existing file be rewritten.
+        file->setDirectWriteFallback(true);
+        if (!file->open(QIODevice::WriteOnly))
+            return QStringLiteral("%1: %2").arg(f.path, file->errorString());
+        if (file->write(f.text) != f.text.size()) {
+            const QString why = file->errorString();
+            return QStringLiteral("%1: %2").arg(f.path, why);
+        }
+        out.push_back(std::move(file));
+    }
+    // Every text is written: now put them in place. The QSaveFiles not yet committed
+    // discard their temporary files when they go.
+    for (size_t k = 0; k < out.size(); ++k) {
+        if (!out[k]->commit())
+            return QStringLiteral("%1: %2").arg(files.files[k].path, out[k]->errorString());
+    }
+    return QString();
+}
+
+QString saveSprite(const Sprite &s, const QString &path, const QStringList &paletteValues,
+                   const OutputSettings &settings) {
+    return writeSpriteFiles(buildSpriteFiles(s, path, paletteValues, settings));
+}
+
+} // namespace tilemint

@@ -1,0 +1,79 @@
+#pragma once
+
+// Opening and saving a sprite as whole files: the window's File menu and the converter
+// call these. They take a path and return a value or an error; they never ask anything.
+
+#include "canvas/sprite.h"
+#include "palette/palette.h"
+#include "spritefiles/outputsettings.h"
+#include "spritefiles/result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tilemint {
+
+// Why an Open gave no sprite.
+enum class LoadFailure {
+    None,
+    NotASprite, // unreadable, fewer than two fields, or no known format: ignored silently
+    BadZ80,     // a Z80 sprite file that could not be read whole
+    BadColor,   // a colour sprite whose side files could not be read whole
+};
+
+struct LoadedSprite {
+    Sprite sprite;
+    LoadFailure failure = LoadFailure::None;
+    QString error; // what was wrong, for tests and logs
+
+    bool ok() const { return failure == LoadFailure::None; }
+};
+
+// Reads the sprite at path, in the mode its file was written in. The colours a file does
+// not decide come from `base`: the drawing colour of a colour sprite, and its background
+// when it has no blank cell. A Z80 sprite draws black on light grey.
+LoadedSprite loadSprite(const QString &path, const Sprite &base = emptySprite());
+
+// The palette value table of the palette file at path; `state` tells a missing or
+// unreadable file from a faulty one.
+Result<QStringList> readPaletteValues(const QString &palettePath, PaletteState *state = nullptr);
+
+// Every file of one save, built before anything is written.
+struct SpriteFiles {
+    struct File {
+        QString path;
+        QByteArray text;
+    };
+    QString error; // the texts could not be built (a colour without a palette value)
+    std::vector<File> files;
+    // What the colour writer leaves behind: the palette value text per cell, the widest
+    // significant digit count, and the row directive.
+    std::vector<std::vector<QString>> cellCodes;
+    quint8 ysize = 0;
+    QString xsize;
+    QStringList notes; // for the user once the files are written (a value too wide)
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The texts of the sprite's files at path in its mode: one Z80 file, or the main file and
+// its two side files. Colour modes need the palette value table.
+SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path,
+                             const QStringList &paletteValues = {},
+                             const OutputSettings &settings = {});
+
+// Writes every file whole or not at all: each target is checked first, then every text
+// goes to a temporary file, and only when all are written are they put in place. Where
+// no new file can be made in a folder, an existing file there is written in place. A
+// path through a symbolic link writes the link's target. Returns an empty string on
+// success, else the file that failed and the system's reason.
+QString writeSpriteFiles(const SpriteFiles &files);
+
+// Builds and writes in one go; an empty string on success.
+QString saveSprite(const Sprite &s, const QString &path, const QStringList &paletteValues = {},
+                   const OutputSettings &settings = {});
+
+} // namespace tilemint

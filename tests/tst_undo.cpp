@@ -1,0 +1,468 @@
+// Undo and redo in the main window, strokes that keep what they draw, the size bars,
+// and the question before unsaved changes are dropped.
+#include "document/spritefile.h"
+#include "shell/form1.h"
+#include "support/cells.h"
+#include "support/fakeplatform.h"
+#include "support/formstate.h"
+#include "support/testfiles.h"
+
+#include <QAction>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tilemint;
+using namespace tilemint::testing;
+
+namespace {
+
+// Everything a step may change: the window's state, the current file, the modified mark
+// and the caption.
+QString snapshot(const Form1 &f) {
+    return describe(f) + QStringLiteral("file=%1 modified=%2 title=%3")
+                             .arg(f.document().filePath())
+                             .arg(int(f.document().isModified()))
+                             .arg(f.windowTitle());
+}
+
+void press(Form1 &f, QPointF p) {
+    f.Frame1_MouseDown(kLeftButton, 0, float(p.x()), float(p.y()));
+}
+void moveTo(Form1 &f, QPointF p) {
+    f.Frame1_MouseMove(kLeftButton, 0, float(p.x()), float(p.y()));
+}
+void release(Form1 &f, QPointF p) {
+    f.Frame1_MouseUp(kLeftButton, 0, float(p.x()), float(p.y()));
+}
+
+// A drag along a straight line at 1-pixel steps.
+void slowDrag(Form1 &f, QPointF from, QPointF to) {
+    press(f, from);
+    const int steps = int(std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
+    for (int k = 1; k <= steps; ++k)
+        moveTo(f, from + (to - from) * (double(k) / steps));
+    release(f, to);
+}
+
+int styleAt(const Form1 &f, int row, int column) {
+    return f.Shape1[Grid::index(row, column)].fillStyle;
+}
+
+enum Edit { Press, Drag, New, Open, UserSize, ModeC, ModeZ80, ModeX86FromZ80, Invert, Background };
+
+} // namespace
+
+class TestUndo : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        platform_ = std::make_unique<FakePlatform>();
+        platform_->folder = dir_->path();
+        writeBytes(dir_->filePath(QStringLiteral("colors.ini")), defaultPalette());
+        writeBytes(dir_->filePath(QStringLiteral("cColors.ini")), defaultPalette());
+        form_ = std::make_unique<Form1>(*platform_);
+        exits_ = 0;
+        form_->endProgram = [this] { ++exits_; };
+    }
+    void cleanup() {
+        if (platform_)
+            QCOMPARE(platform_->unexpected, QStringList());
+        form_.reset();
+        platform_.reset();
+        dir_.reset();
+    }
+
+    void undoRedoRestoreExactly_data() {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("press") << int(Press) << "Stroke";
+        QTest::newRow("drag") << int(Drag) << "Stroke";
+        QTest::newRow("New") << int(New) << "New";
+        QTest::newRow("Open") << int(Open) << "Open";
+        QTest::newRow("size") << int(UserSize) << "Size";
+        QTest::newRow("C") << int(ModeC) << "C Mode";
+        QTest::newRow("Z80") << int(ModeZ80) << "Z80 Mode";
+        QTest::newRow("x86 from Z80") << int(ModeX86FromZ80) << "x86 Mode";
+        QTest::newRow("Invert") << int(Invert) << "Invert";
+        QTest::newRow("background") << int(Background) << "Background Color";
+    }
+    void undoRedoRestoreExactly() {
+        QFETCH(int, edit);
+        QFETCH(QString, text);
+        Form1 &f = *form_;
+        // A saved file with something on it, then an unsaved change, so every step has
+        // cells, a file and a modified state to restore.
+        drawSomething(f);
+        const QString saved = dir_->filePath(QStringLiteral("start.spr"));
+        platform_->savePaths.enqueue(saved);
+        f.save_Click();
+        QCOMPARE(f.document().filePath(), saved);
+        press(f, cellCentre(3, 3));
+        release(f, cellCentre(3, 3));
+        if (edit == ModeX86FromZ80) {
+            f.SelectZ80Mode();
+        }
+        const int stepsBefore = f.undoStack()->count();
+        const QString before = snapshot(f);
+
+        switch (Edit(edit)) {
+        case Press:
+            press(f, cellCentre(1, 1));
+            release(f, cellCentre(1, 1));
+            break;
+        case Drag:
+            slowDrag(f, cellCentre(4, 0), cellCentre(4, 4));
+            break;
+        case New:
+            platform_->saveChoices.enqueue(Platform::SaveChoice::Discard);
+            f.new_Click();
+            break;
+        case Open: {
+            const QString other = dir_->filePath(QStringLiteral("other.spr"));
+            writeBytes(other, crlf({";z80 Sprite (Do Not Erase Line)", " .db %101", " .db %01"}));
+            platform_->saveChoices.enqueue(Platform::SaveChoice::Discard);
+            platform_->openPaths.enqueue(other);
+            f.open_Click();
+            QCOMPARE(f.sw(), 3);
+            break;
+        }
+        case UserSize:
+            f.HScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
+            QCOMPARE(f.sw(), 4);
+            break;
+        case ModeC:
+            f.C->trigger();
+            break;
+        case ModeZ80:
+            platform_->answers.enqueue(Platform::Answer::Ok);
+            f.ti->trigger();
+            break;
+        case ModeX86FromZ80:
+            f.x86->trigger();
+            break;
+        case Invert:
+            f.z80Invert->trigger();
+            break;
+        case Background:
+            f.pickerb = false;
+            f.chooseColor(2);
+            f.chooseColor(4);
+            f.pickerDone();
+            break;
+        }
+        const QString after = snapshot(f);
+        QVERIFY(after != before);
+        QCOMPARE(f.undoStack()->count(), stepsBefore + 1);
+        QCOMPARE(f.undo->text(), QStringLiteral("&Undo ") + text);
+        QVERIFY(f.undo->isEnabled());
+        QVERIFY(!f.redo->isEnabled());
+
+        f.undo->trigger();
+        QCOMPARE(snapshot(f), before);
+        QVERIFY(f.redo->isEnabled());
+        f.redo->trigger();
+        QCOMPARE(snapshot(f), after);
+        // Restoring made no step of its own.
+        QCOMPARE(f.undoStack()->count(), stepsBefore + 1);
+    }
+
+    // Undo back to the saved state is unmodified; the caption names the file.
+    void modifiedFollowsTheSavedState() {
+        Form1 &f = *form_;
+        QCOMPARE(f.windowTitle(), QStringLiteral("Tilemint[*]"));
+        QVERIFY(!f.isWindowModified());
+        press(f, cellCentre(1, 0));
+        release(f, cellCentre(1, 0));
+        QVERIFY(f.isWindowModified());
+        f.undo->trigger();
+        QVERIFY(!f.isWindowModified());
+        f.redo->trigger();
+        const QString ball = dir_->filePath(QStringLiteral("ball.spr"));
+        platform_->savePaths.enqueue(ball);
+        f.save_Click();
+        QCOMPARE(f.windowTitle(), QStringLiteral("ball.spr[*] - Tilemint"));
+        QVERIFY(!f.isWindowModified());
+        // An older stroke taken back keeps the file: the sprite now differs from it.
+        f.undo->trigger();
+        QCOMPARE(f.document().filePath(), ball);
+        QVERIFY(f.isWindowModified());
+        // Save proposes the current file.
+        platform_->savePaths.enqueue(ball);
+        f.save_Click();
+        QCOMPARE(platform_->saveProposals.constLast(), ball);
+        // Open starts in the folder last used.
+        platform_->openPaths.enqueue(QString());
+        f.open_Click();
+        QCOMPARE(platform_->openFolders.constLast(), dir_->path());
+    }
+
+    void changesThatChangeNothingMakeNoStep() {
+        Form1 &f = *form_;
+        f.x86->trigger(); // the present mode
+        platform_->answers.enqueue(Platform::Answer::Cancel);
+        f.ti->trigger(); // Cancel at the question
+        platform_->openPaths.enqueue(dir_->filePath(QStringLiteral("missing.spr")));
+        f.open_Click(); // a refused Open
+        f.new_Click();  // a blank untitled sprite: New changes nothing
+        QCOMPARE(f.undoStack()->count(), 0);
+        QVERIFY(!f.undo->isEnabled());
+    }
+
+    void dragIsOneStep() {
+        Form1 &f = *form_;
+        slowDrag(f, cellCentre(1, 0), cellCentre(5, 5));
+        QCOMPARE(f.undoStack()->count(), 1);
+        QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Stroke"));
+        // The next press is a step of its own.
+        press(f, cellCentre(8, 7));
+        release(f, cellCentre(8, 7));
+        QCOMPARE(f.undoStack()->count(), 2);
+        f.undo->trigger();
+        f.undo->trigger();
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                QCOMPARE(styleAt(f, r, c), int(kDiagonalCross));
+    }
+
+    // Sizes the program sets (Open, undo, redo, New) move the bars without a step.
+    void programSizesMakeNoStep() {
+        Form1 &f = *form_;
+        const QString wide = dir_->filePath(QStringLiteral("wide.spr"));
+        writeBytes(wide, crlf({";z80 Sprite (Do Not Erase Line)", " .dw %100000000001", " .dw %1",
+                               " .dw %0000000000001111"}));
+        platform_->openPaths.enqueue(wide);
+        f.open_Click();
+        QCOMPARE(f.undoStack()->count(), 1);
+        QCOMPARE(f.HScroll1->value(), 12);
+        QCOMPARE(f.VScroll1->value(), 3);
+        QCOMPARE(f.Label3->text(), QStringLiteral("3 x 12"));
+        f.undo->trigger();
+        QCOMPARE(f.HScroll1->value(), 8);
+        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
+        f.redo->trigger();
+        QCOMPARE(f.HScroll1->value(), 12);
+        QCOMPARE(f.undoStack()->count(), 1);
+        QCOMPARE(f.undoStack()->index(), 1);
+    }
+
+    // --- strokes ------------------------------------------------------------------
+
+    void slowPenKeepsItsTrail() {
+        Form1 &f = *form_;
+        slowDrag(f, cellCentre(1, 0), cellCentre(1, 5));
+        for (int c = 0; c <= 5; ++c)
+            QCOMPARE(styleAt(f, 1, c), int(kSolid));
+        QCOMPARE(styleAt(f, 1, 6), int(kDiagonalCross));
+        QCOMPARE(styleAt(f, 2, 0), int(kDiagonalCross)); // the row below shares no edge
+    }
+
+    void slowEraserNeverPaints() {
+        Form1 &f = *form_;
+        for (int c = 0; c < 6; c += 2)
+            paint(f, 1, c, kRed);
+        f.eraser->trigger();
+        QVERIFY(f.eraser->isChecked());
+        // The press paints the red cell in the drawing colour (the click toggle); the move
+        // erases the painted cells and leaves the blank ones blank.
+        slowDrag(f, cellCentre(1, 0), cellCentre(1, 5));
+        QCOMPARE(styleAt(f, 1, 0), int(kSolid));
+        for (int c = 1; c <= 5; ++c)
+            QCOMPARE(styleAt(f, 1, c), int(kDiagonalCross));
+        QCOMPARE(f.Shape1[Grid::index(1, 1)].fillColor, f.TransparentColor());
+    }
+
+    void jitteredClickStaysBlank() {
+        Form1 &f = *form_;
+        press(f, cellCentre(2, 2));
+        release(f, cellCentre(2, 2));
+        QCOMPARE(styleAt(f, 2, 2), int(kSolid));
+        // A click on the painted cell blanks it; the hand shakes before release.
+        const QPointF c = cellCentre(2, 2);
+        press(f, c);
+        for (const QPointF d : {QPointF(1, 0), QPointF(2, 1), QPointF(-1, 2), QPointF(0, 0)})
+            moveTo(f, c + d);
+        release(f, c);
+        QCOMPARE(styleAt(f, 2, 2), int(kDiagonalCross));
+        QCOMPARE(f.undoStack()->count(), 2);
+    }
+
+    void fastStrokeFillsTheGap() {
+        Form1 &f = *form_;
+        press(f, cellCentre(1, 0));
+        moveTo(f, cellCentre(4, 7)); // one jump across the sprite
+        release(f, cellCentre(4, 7));
+        // Every cell under the straight path, edges included.
+        QCOMPARE(styleAt(f, 1, 0), int(kSolid));
+        QCOMPARE(styleAt(f, 4, 7), int(kSolid));
+        int painted = 0;
+        for (int r = 1; r <= 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                painted += styleAt(f, r, c) == kSolid;
+        QVERIFY2(painted >= 8, qPrintable(QString::number(painted)));
+        QCOMPARE(styleAt(f, 4, 0), int(kDiagonalCross));
+        QCOMPARE(styleAt(f, 1, 7), int(kDiagonalCross));
+    }
+
+    void fastStrokeAlongARow() {
+        Form1 &f = *form_;
+        press(f, cellCentre(2, 0));
+        moveTo(f, cellCentre(2, 7)); // one jump to the row's last cell
+        release(f, cellCentre(2, 7));
+        for (int c = 0; c < 8; ++c) {
+            QCOMPARE(styleAt(f, 1, c), int(kDiagonalCross));
+            QCOMPARE(styleAt(f, 2, c), int(kSolid));
+            QCOMPARE(styleAt(f, 3, c), int(kDiagonalCross));
+        }
+        QCOMPARE(f.undoStack()->count(), 1);
+    }
+
+    // A path along the line between two rows lies under the cells of both.
+    void strokeAlongASharedEdge() {
+        Form1 &f = *form_;
+        const QPointF edge(cellCentre(1, 0).x(), cellCentre(1, 0).y() + 8.5);
+        press(f, edge);
+        moveTo(f, edge + QPointF(17 * 4, 0));
+        release(f, edge + QPointF(17 * 4, 0));
+        for (int c = 0; c <= 4; ++c) {
+            QCOMPARE(styleAt(f, 1, c), int(kSolid));
+            QCOMPARE(styleAt(f, 2, c), int(kSolid));
+        }
+        QCOMPARE(styleAt(f, 1, 6), int(kDiagonalCross));
+    }
+
+    void strokeSkipsCellsOutsideAndGoesOn() {
+        Form1 &f = *form_;
+        setSize(f, 3, 8);
+        // From inside, out across the inactive cells and back in on the row below.
+        press(f, cellCentre(1, 2));
+        moveTo(f, cellCentre(1, 6));
+        moveTo(f, cellCentre(2, 1));
+        release(f, cellCentre(2, 1));
+        QCOMPARE(styleAt(f, 1, 2), int(kSolid));
+        QCOMPARE(styleAt(f, 1, 5), int(kDiagonalCross));
+        QCOMPARE(f.Shape1[Grid::index(1, 5)].borderColor, kInactiveBorder);
+        QCOMPARE(styleAt(f, 2, 1), int(kSolid));
+    }
+
+    // A thumb drag changes the size once, on release; the label follows the drag.
+    void thumbDragOutAndBack() {
+        Form1 &f = *form_;
+        for (int c = 0; c < 8; ++c)
+            paint(f, 1, c, kRed);
+        markSaved(f);
+        QScrollBar *bar = f.HScroll1;
+        bar->setSliderDown(true);
+        bar->setSliderPosition(2);
+        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 2"));
+        bar->setSliderPosition(8);
+        bar->setSliderDown(false);
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(styleAt(f, 1, c), int(kSolid));
+        QCOMPARE(f.undoStack()->count(), 0);
+        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
+        // Released elsewhere: one step.
+        bar->setSliderDown(true);
+        bar->setSliderPosition(5);
+        bar->setSliderDown(false);
+        QCOMPARE(f.sw(), 5);
+        QCOMPARE(f.undoStack()->count(), 1);
+        // A click in the trough moves by one cell.
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(f.sw(), 6);
+    }
+
+    // --- asking before unsaved changes are dropped ------------------------------------
+
+    void askFirst_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("choice"); // SaveChoice, or 3: Save whose save fails
+        QTest::addColumn<bool>("goesOn");
+        for (const char *command : {"Exit", "close", "New", "Open"}) {
+            QTest::addRow("%s, Save", command) << command << 0 << true;
+            QTest::addRow("%s, Discard", command) << command << 1 << true;
+            QTest::addRow("%s, Cancel", command) << command << 2 << false;
+            QTest::addRow("%s, failing save", command) << command << 3 << false;
+        }
+    }
+    void askFirst() {
+        QFETCH(QString, command);
+        QFETCH(int, choice);
+        QFETCH(bool, goesOn);
+        Form1 &f = *form_;
+        const QString other = dir_->filePath(QStringLiteral("other.spr"));
+        writeBytes(other, crlf({";z80 Sprite (Do Not Erase Line)", " .db %1"}));
+        // Unsaved: nothing is asked.
+        if (command == QLatin1String("Open")) {
+            platform_->openPaths.enqueue(other);
+            f.open_Click();
+            QCOMPARE(f.document().filePath(), other);
+        }
+        QVERIFY(platform_->saveQuestions.isEmpty());
+
+        press(f, cellCentre(1, 0));
+        release(f, cellCentre(1, 0));
+        const int drawn = styleAt(f, 1, 0);
+        QVERIFY(f.document().isModified());
+        const QString target = choice == 3 ? dir_->filePath(QStringLiteral("no/folder/a.spr"))
+                                           : dir_->filePath(QStringLiteral("kept.spr"));
+        platform_->saveChoices.enqueue(choice == 3 ? Platform::SaveChoice::Save
+                                                   : Platform::SaveChoice(choice));
+        if (choice == 0 || choice == 3)
+            platform_->savePaths.enqueue(target);
+        const QString third = dir_->filePath(QStringLiteral("third.spr"));
+        writeBytes(third, crlf({";z80 Sprite (Do Not Erase Line)", " .db %11"}));
+        const QByteArray expected =
+            buildSpriteFiles(f.document().sprite(), target,
+                             {"0x00", "0x69", "0x70", "0x0F", "0x27", "0x0F", "0x0F", "0x0F",
+                              "0x0F", "0x0F", "0x0F", "0x0F", "0x0F", "0x0F", "0x0F"})
+                .files.front()
+                .text;
+        bool closed = false;
+        if (command == QLatin1String("Exit")) {
+            f.xit->trigger();
+        } else if (command == QLatin1String("close")) {
+            f.show();
+            closed = f.close();
+        } else if (command == QLatin1String("New")) {
+            f.new_->trigger();
+        } else {
+            if (goesOn)
+                platform_->openPaths.enqueue(third);
+            f.open->trigger();
+        }
+        QCOMPARE(platform_->saveQuestions.size(), 1);
+        QCOMPARE(platform_->saveTitles.constFirst(), QStringLiteral("Tilemint"));
+        if (choice == 0)
+            QCOMPARE(readFile(target), expected);
+        if (choice == 3)
+            QCOMPARE(platform_->messages.size(), 1);
+        if (command == QLatin1String("Exit") || command == QLatin1String("close"))
+            QCOMPARE(exits_, goesOn ? 1 : 0);
+        if (command == QLatin1String("close"))
+            QCOMPARE(closed, goesOn);
+        if (command == QLatin1String("New")) {
+            QCOMPARE(f.document().isModified(), !goesOn);
+            QCOMPARE(styleAt(f, 1, 0) == drawn, !goesOn);
+        }
+        if (command == QLatin1String("Open"))
+            QCOMPARE(f.document().filePath(), goesOn ? third : choice == 0 ? target : other);
+        if (!goesOn)
+            QCOMPARE(styleAt(f, 1, 0), drawn);
+    }
+
+private:
+    static constexpr int kRed = 12;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<Form1> form_;
+    int exits_ = 0;
+};
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
