@@ -4,15 +4,18 @@
 BENCH_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 BENCH_TOOLS="$BENCH_ROOT/bench/tools"
 
-# Builds tilemint, the floor and the probe (Release) in $BUILD (default build-bench).
+# Builds tilemint, the floor, the probe and the map watcher (Release) in $BUILD (default
+# build-bench).
 bench_build() {
     BUILD=${BUILD:-$BENCH_ROOT/build-bench}
     cmake -S "$BENCH_ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTILEMINT_TESTS=OFF \
         -DTILEMINT_BENCH=ON >/dev/null
-    cmake --build "$BUILD" -j 2 --target tilemint tilemint_floor tilemint_probe >/dev/null
+    cmake --build "$BUILD" -j 2 --target tilemint tilemint_floor tilemint_probe tilemint_mapwatch \
+        >/dev/null
     TILEMINT="$BUILD/src/tilemint"
     FLOOR="$BUILD/bench/floor/tilemint_floor"
     PROBE_LIB="$BUILD/bench/probe/libtilemint_probe.so"
+    MAPWATCH="$BUILD/bench/tilemint_mapwatch"
 }
 
 # Starts a program once with the probe preloaded (bench/probe/probe.cpp) and ends it at
@@ -53,9 +56,21 @@ bench_match_windows() {
     fi
 }
 
+# The X server, the measuring tools and the measured programs run at a raised priority
+# when that is allowed (root): on a machine shared with builds, the load of other work
+# then disturbs both programs' figures less. The script raises its own priority, which
+# everything it starts inherits; BENCH_NICE=0 leaves it as it is.
+bench_priority() {
+    BENCH_PRIORITY=normal
+    if [[ ${BENCH_NICE:--10} != 0 ]] && renice -n "${BENCH_NICE:--10}" -p $$ >/dev/null 2>&1; then
+        BENCH_PRIORITY="nice $(nice)"
+    fi
+}
+
 # Starts Xvfb on the first free display from :77 and exports DISPLAY; bench_xvfb_stop
 # (installed as the EXIT trap) ends that process and no other.
 bench_xvfb_start() {
+    bench_priority
     local n=77
     while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
     Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
