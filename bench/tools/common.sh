@@ -89,6 +89,18 @@ bench_xvfb_start() {
     BENCH_RUNTIME=$(mktemp -d)
     chmod 700 "$BENCH_RUNTIME"
     export XDG_RUNTIME_DIR=$BENCH_RUNTIME
+    # The editor's settings for the run live in a private folder: the code view shown
+    # (CODE=hidden hides it), and the default palettes beside the program give the code
+    # view its text in the colour modes.
+    export XDG_CONFIG_HOME=$BENCH_RUNTIME/config
+    mkdir -p "$XDG_CONFIG_HOME/tilemint"
+    BENCH_CODE=${CODE:-shown}
+    printf '[view]\ncode=%s\n' "$([[ $BENCH_CODE == hidden ]] && echo false || echo true)" \
+        >"$XDG_CONFIG_HOME/tilemint/tilemint.conf"
+    local f
+    for f in colors.ini cColors.ini; do
+        [[ -e $BUILD/src/$f ]] || cp "$BENCH_ROOT/fuzz/corpus/palette/default.ini" "$BUILD/src/$f"
+    done
     # The measuring tools' diagnostics of this run.
     BENCH_LOG=${BENCH_LOG:-$BUILD/bench-$(basename "$0").log}
     : >"$BENCH_LOG"

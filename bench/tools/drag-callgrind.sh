@@ -7,6 +7,7 @@
 #
 #   bench/tools/drag-callgrind.sh [MOVES]     default 1200
 #
+# CODE=hidden runs the editor with its code view hidden (default: shown).
 # The profiles stay in $BUILD/callgrind.drag.<program> for callgrind_annotate.
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
@@ -15,6 +16,7 @@ bench_build
 bench_xvfb_start
 bench_match_windows
 
+echo "code view $BENCH_CODE; window $TILEMINT_SIZE (the floor: ${FLOOR_ARGS[*]})"
 for p in tilemint floor floor-none; do
     case $p in
     tilemint) cmd=("$TILEMINT") grid=$TILEMINT_GRID ;;

@@ -8,6 +8,7 @@
 #
 #   bench/tools/startup-callgrind.sh [RUNS]      RUNS per program, default 1, interleaved
 #
+# CODE=hidden runs the editor with its code view hidden (default: shown).
 # The profiles stay in $BUILD/callgrind.start.<program>.1 (up to the map request) and
 # .after (the map request to the idle loop) for callgrind_annotate (--inclusive=yes shows
 # where the time goes: dynamic linking, QApplication, fonts, the first paint ...).
@@ -48,7 +49,7 @@ measure() { # name command...
         "$(awk -v n="$m" 'BEGIN { print n / 1e6 }')" "$(awk -v n="$i" 'BEGIN { print n / 1e6 }')"
 }
 
-echo "runs: $runs each, interleaved; window $TILEMINT_SIZE (the floor: ${FLOOR_ARGS[*]})"
+echo "runs: $runs each, interleaved; code view $BENCH_CODE; window $TILEMINT_SIZE (the floor: ${FLOOR_ARGS[*]})"
 for ((r = 0; r < runs; r++)); do
     if ((r % 2)); then
         measure floor "$FLOOR" "${FLOOR_ARGS[@]}"
