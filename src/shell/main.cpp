@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
 
@@ -81,7 +82,8 @@ int main(int argc, char *argv[]) {
     // The file opens once the window is up, so a refused file's message stands over the
     // empty editor.
     if (!parser.positionalArguments().isEmpty()) {
-        const QString file = parser.positionalArguments().constFirst();
+        const QString file =
+            QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
         QTimer::singleShot(0, &form, [&form, file] { form.openFile(file, true); });
     }
     return app.exec();
