@@ -306,6 +306,16 @@ private slots:
         QCOMPARE(readFile(bin + "/colors.ini"), beside);
         QCOMPARE(readFile(path("config/tilemint/colors.ini")), config);
         QVERIFY(!QFileInfo::exists(path("config/tilemint/cColors.ini")));
+
+        // Without its image plugin the program still converts sprites, and refuses an
+        // image with a line that says why.
+        r = run(program, {kBall, "-o", "ball.png"}, dir_->path(), env);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(
+            r.err.startsWith((kBall + ": images cannot be read or written here: ").toLocal8Bit()),
+            r.err.constData());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY(!QFileInfo::exists(path("ball.png")));
     }
 
     // The converter and the window's Save go through the same functions: the same sprite

@@ -16,8 +16,8 @@ int main(int argc, char *argv[]) {
     if (args.size() != 3)
         return 2;
 #ifdef FLOOR_WITH_GUI
-    // Never true in a run; keeps Qt Gui among the libraries the program loads.
-    if (args.size() > 100)
+    // Not set in a run; keeps Qt Gui among the libraries the program loads.
+    if (qEnvironmentVariableIsSet("TILEMINT_FLOOR_IMAGE"))
         return QImage(args.at(1)).isNull() ? 1 : 0;
 #endif
     QFile in(args.at(1));

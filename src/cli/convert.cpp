@@ -1,8 +1,8 @@
 #include "cli/convert.h"
 
 #include "canvas/sprite.h"
+#include "cli/imageplugin.h"
 #include "document/spritefile.h"
-#include "images/spriteimage.h"
 #include "palette/palette.h"
 #include "spritefiles/textchannel.h"
 #include "tilemint_version.h"
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibrary>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -63,6 +64,60 @@ bool isOutputFlag(const QString &flag, bool *takesValue) {
                                        QStringLiteral("--z80-bytes")};
     *takesValue = kWithValue.contains(flag);
     return *takesValue || kAlone.contains(flag);
+}
+
+// The image plugin, loaded at the first image.
+struct ImageCode {
+    ReadImageFunction read = nullptr;
+    WriteImageFunction write = nullptr;
+    QString error;
+};
+
+const ImageCode &imageCode() {
+    static const ImageCode code = [] {
+        ImageCode c;
+        const QString program = QCoreApplication::instance()
+                                    ? QCoreApplication::applicationDirPath()
+                                    : QDir::currentPath();
+        // Beside the program in a build; in lib/tilemint/ once installed.
+        for (const QString &folder :
+             {program, joinPath(program, QStringLiteral(TILEMINT_PLUGIN_DIR))}) {
+            QLibrary library(joinPath(folder, QLatin1String(kImagePluginName)));
+            if (!library.load()) {
+                if (c.error.isEmpty())
+                    c.error = library.errorString();
+                continue;
+            }
+            c.read = reinterpret_cast<ReadImageFunction>(library.resolve(kReadImageSymbol));
+            c.write = reinterpret_cast<WriteImageFunction>(library.resolve(kWriteImageSymbol));
+            if (c.read && c.write) {
+                c.error.clear();
+                return c;
+            }
+            c.error = library.errorString();
+        }
+        c.read = nullptr;
+        c.write = nullptr;
+        c.error = QStringLiteral("images cannot be read or written here: ") + c.error;
+        return c;
+    }();
+    return code;
+}
+
+Result<Sprite> readSpriteImage(const QString &path, const Sprite &base) {
+    const ImageCode &code = imageCode();
+    if (!code.read)
+        return Result<Sprite>::failure(code.error);
+    Sprite s;
+    QString error;
+    if (!code.read(path, base, &s, &error))
+        return Result<Sprite>::failure(error);
+    return s;
+}
+
+QString writeSpriteImage(const QString &path, const Sprite &s, int scale) {
+    const ImageCode &code = imageCode();
+    return code.write ? code.write(path, s, scale) : code.error;
 }
 
 // One line on the error stream: "INPUT: REASON", where a reason that already starts
@@ -311,11 +366,11 @@ ParsedCommand parseCommandLine(const QStringList &arguments) {
         } else if (arg == QLatin1String("--scale")) {
             bool ok = false;
             r.scale = value.toInt(&ok);
-            if (!ok || r.scale < kMinImageScale || r.scale > kMaxImageScale)
+            if (!ok || r.scale < kMinScale || r.scale > kMaxScale)
                 return error(QStringLiteral("--scale: \"%1\" is not a whole number from %2 to %3")
                                  .arg(value)
-                                 .arg(kMinImageScale)
-                                 .arg(kMaxImageScale));
+                                 .arg(kMinScale)
+                                 .arg(kMaxScale));
             haveScale = true;
         } else {
             if (value.isEmpty() || value.contains(QLatin1Char('/')) ||
