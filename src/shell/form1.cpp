@@ -105,6 +105,7 @@ void Form1::createMenus() {
     opennote = item(open1, QStringLiteral("With &Notebook"), &Form1::opennote_Click);
     open = item(open1, QStringLiteral("In &Editor"), &Form1::open_Click);
     save = item(file, QStringLiteral("&Save"), &Form1::save_Click);
+    createImageFileItems();
     file->addSeparator();
     xit = item(file, QStringLiteral("E&xit"), &Form1::xit_Click);
 
@@ -152,6 +153,7 @@ void Form1::createEditMenu() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
+    createImageEditItems();
 }
 
 void Form1::Form_Load() {
