@@ -90,7 +90,6 @@ private slots:
                                            form.redo,
                                            form.importImage,
                                            form.exportImage,
-                                           form.copyImage,
                                            form.pasteImage,
                                            form.flipHorizontal,
                                            form.flipVertical,

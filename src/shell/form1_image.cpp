@@ -90,8 +90,8 @@ void Form1::createImageEditItems() {
         return a;
     };
     edit->addSeparator();
-    copyImage = item(QStringLiteral("&Copy Image"), Qt::CTRL | Qt::SHIFT | Qt::Key_C,
-                     [this] { copyImage_Click(); });
+    // Ctrl+Shift+C copies the code view's text, so Copy Image has no shortcut.
+    copyImage = edit->addAction(QStringLiteral("&Copy Image"), this, [this] { copyImage_Click(); });
     pasteImage = item(QStringLiteral("&Paste Image"), Qt::CTRL | Qt::SHIFT | Qt::Key_V,
                       [this] { pasteImage_Click(); });
     edit->addSeparator();
