@@ -65,14 +65,20 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("internal.tilemint.Tilemint"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tilemint.png")));
 
-    QCommandLineParser parser;
-    describe(parser);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.process(app);
-    if (parser.positionalArguments().size() > 1) {
-        std::fputs("tilemint: give at most one FILE\n", stderr);
-        return 2;
+    // Only a command line with arguments of its own needs the parser (QApplication has
+    // taken Qt's options out of argc and argv; --help and --version were answered above).
+    QStringList files;
+    if (argc > 1) {
+        QCommandLineParser parser;
+        describe(parser);
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.process(app);
+        files = parser.positionalArguments();
+        if (files.size() > 1) {
+            std::fputs("tilemint: give at most one FILE\n", stderr);
+            return 2;
+        }
     }
 
     tilemint::QtPlatform platform;
@@ -81,9 +87,8 @@ int main(int argc, char *argv[]) {
     form.show();
     // The file opens once the window is up, so a refused file's message stands over the
     // empty editor.
-    if (!parser.positionalArguments().isEmpty()) {
-        const QString file =
-            QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+    if (!files.isEmpty()) {
+        const QString file = QFileInfo(files.constFirst()).absoluteFilePath();
         QTimer::singleShot(0, &form, [&form, file] { form.openFile(file, true); });
     }
     return app.exec();
