@@ -198,6 +198,11 @@ private slots:
                 QCOMPARE(f.codeView->markedRow(), r);
                 QCOMPARE(f.codeView->markedColumn(), c);
                 QCOMPARE(f.Frame1->markedCell(), Grid::index(r + 1, c));
+                if (OutputMode(mode) != OutputMode::Z80) {
+                    // On the separator after a value, the value's cell is meant.
+                    f.codeView->placeCursor(span.line, span.column + span.length);
+                    QCOMPARE(f.codeView->markedColumn(), c);
+                }
             }
         }
         // The tooltip names the cell, its colour and its value.
@@ -264,15 +269,15 @@ private slots:
         QCOMPARE(f.statusLine->size->text(), QStringLiteral("12 wide, 5 high"));
         QCOMPARE(f.statusLine->mode->text(), QStringLiteral("x86 mode"));
         QCOMPARE(f.statusLine->tool->text(), QStringLiteral("Pen"));
-        QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Draw: Light Blue"));
-        QCOMPARE(f.statusLine->background->text(), QStringLiteral("Background: White"));
+        QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Light Blue"));
+        QCOMPARE(f.statusLine->background->text(), QStringLiteral("White"));
         QVERIFY(!f.statusLine->drawSwatch->pixmap().isNull());
         f.eraser_Click();
         QCOMPARE(f.statusLine->tool->text(), QStringLiteral("Eraser"));
         f.C_Click();
         setColor(f, standardColor(12));
         QCOMPARE(f.statusLine->mode->text(), QStringLiteral("C mode"));
-        QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Draw: Light Red"));
+        QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Light Red"));
     }
 
     void pickerListHasSwatches() {
@@ -296,6 +301,7 @@ private slots:
         QVERIFY(!f.code->isChecked());
         QVERIFY(f.codeView->isHidden());
         QCOMPARE(f.centralWidget()->sizeHint().width(), 380);
+        QCOMPARE(f.sizeHint().width(), 380);
         QVERIFY(f.sizeHint().width() < wide);
         {
             Form1 again(*platform_);

@@ -318,16 +318,25 @@ void CodeView::cursorMoved() {
     const QTextCursor c = text_->textCursor();
     const int line = c.blockNumber();
     const int column = c.positionInBlock();
-    // The cell whose value holds the cursor, else the one that ends right before it.
+    // The cell whose value holds the cursor; else the value before it on its line (the
+    // cursor is on a separator), else the line's first value (it is on the directive).
     int found = -1;
-    for (size_t i = 0; i < code_.spans.size(); ++i) {
+    int before = -1;
+    int first = -1;
+    for (size_t i = 0; i < code_.spans.size() && found < 0; ++i) {
         const CellSpan &s = code_.spans[i];
-        if (s.line != line || column < s.column || column > s.column + s.length)
+        if (s.line != line)
             continue;
-        found = int(i);
-        if (column < s.column + s.length)
-            break;
+        if (column >= s.column && column < s.column + s.length)
+            found = int(i);
+        else if (s.column + s.length <= column &&
+                 (before < 0 || code_.spans[size_t(before)].column < s.column))
+            before = int(i);
+        else if (s.column > column && (first < 0 || code_.spans[size_t(first)].column > s.column))
+            first = int(i);
     }
+    if (found < 0)
+        found = before >= 0 ? before : first;
     if (found >= 0) {
         markCell(found / code_.width, found % code_.width);
         applyHighlight(false);

@@ -6,6 +6,7 @@
 #include "shell/statusline.h"
 
 #include <QAction>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -34,7 +35,12 @@ void Form1::setCodeShown(bool shown) {
     } else {
         central->setFixedSize(kClientWidth, kClientHeight);
     }
-    adjustSize();
+    // The whole pane when the screen has room for it (adjustSize would stop at two
+    // thirds of the screen).
+    QSize size = sizeHint();
+    if (const QScreen *s = screen())
+        size = size.boundedTo(s->availableSize());
+    resize(size);
 }
 
 void Form1::copyCode_Click() {

@@ -25,22 +25,27 @@ QIcon colorSwatch(Rgb color) {
 StatusLine::StatusLine(QWidget *parent) : QWidget(parent) {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto label = [this, row](const QString &tip) {
         auto *l = new QLabel(this);
         l->setToolTip(tip);
         row->addWidget(l);
         return l;
     };
+    // "x86 mode   Pen [] Light Blue on [] White   8 wide, 8 high": short enough for the
+    // designed block's width in most states; with the code view hidden a longer line is
+    // cut at the right rather than widen the window.
     mode = label(QStringLiteral("The output mode (Mode menu)"));
-    row->addSpacing(12);
+    row->addSpacing(10);
     tool = label(QStringLiteral("The drawing tool (Tools menu)"));
-    row->addSpacing(12);
+    row->addSpacing(4);
     drawSwatch = label(QStringLiteral("The drawing colour"));
     draw = label(QStringLiteral("The drawing colour"));
-    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("on"), this));
     backgroundSwatch = label(QStringLiteral("The background colour"));
     background = label(QStringLiteral("The background colour"));
-    row->addSpacing(12);
+    row->addSpacing(10);
     size = label(QStringLiteral("The sprite's size"));
     row->addStretch(1);
 }
@@ -55,14 +60,13 @@ void StatusLine::showState(const Sprite &sprite, Tool t) {
         drawShown_ = sprite.drawColor;
         drawSwatch->setPixmap(
             colorSwatch(standardColor(drawShown_)).pixmap(swatch, devicePixelRatioF()));
-        draw->setText(QStringLiteral("Draw: %1").arg(QLatin1String(standardColorName(drawShown_))));
+        draw->setText(QLatin1String(standardColorName(drawShown_)));
     }
     if (backgroundShown_ != sprite.background) {
         backgroundShown_ = sprite.background;
         backgroundSwatch->setPixmap(
             colorSwatch(standardColor(backgroundShown_)).pixmap(swatch, devicePixelRatioF()));
-        background->setText(QStringLiteral("Background: %1")
-                                .arg(QLatin1String(standardColorName(backgroundShown_))));
+        background->setText(QLatin1String(standardColorName(backgroundShown_)));
     }
     size->setText(QStringLiteral("%1 wide, %2 high").arg(sprite.width).arg(sprite.height));
 }
