@@ -4,12 +4,14 @@
 #include "shell/codeview.h"
 #include "shell/form1.h"
 #include "shell/form4.h"
+#include "shell/outputsettingsdialog.h"
 #include "shell/spriteframe.h"
 #include "shell/statusline.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
 #include "support/testfiles.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -160,6 +162,16 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(row1(), QStringLiteral(" db ") + QStringList(8, "0x3C").join(", "));
         f.form4->Command2_Click();
+
+        // Ok in Output Settings shows the new choice.
+        f.outputSettings_Click();
+        auto *dialog = f.findChild<OutputSettingsDialog *>();
+        QVERIFY(dialog);
+        dialog->label->setChecked(true);
+        dialog->accept();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.codeView->shownText().section(QLatin1Char('\n'), 1, 1),
+                 QStringLiteral("Csprite:"));
     }
 
     void highlightMapsEveryCell_data() {
@@ -210,6 +222,16 @@ private slots:
                  OutputMode(mode) == OutputMode::Z80
                      ? QStringLiteral("Row 1, column 2: Black, bit 1")
                      : QStringLiteral("Row 1, column 2: Colour 3, %1").arg(valueOf(3)));
+    }
+
+    void notesShownBesideCode() {
+        Form1 &f = *form_;
+        QCoreApplication::processEvents();
+        QCOMPARE(f.codeView->shownNotes(), QString());
+        f.outputChoice.settings = *parseOutputFlags({"--label", "--name", "ax"});
+        f.codeView->scheduleUpdate();
+        QCoreApplication::processEvents();
+        QVERIFY(f.codeView->shownNotes().startsWith(QStringLiteral("The label \"ax\"")));
     }
 
     void copyPutsTextOnClipboard() {

@@ -50,6 +50,16 @@ void CodeView::showEvent(QShowEvent *event) {
     }
 }
 
+void CodeView::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    // Without the text, a marked cell would point at nothing.
+    if (!isReady() || !isHidden())
+        return;
+    form_.Frame1->setMouseTracking(false);
+    hoverRow_ = hoverColumn_ = -1;
+    markCell(-1, -1);
+}
+
 void CodeView::ensureReady() {
     if (isReady())
         return;
@@ -78,6 +88,9 @@ void CodeView::ensureReady() {
     reason_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     reason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     reason_->hide();
+    notes_ = new QLabel(this);
+    notes_->setWordWrap(true);
+    notes_->hide();
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -89,6 +102,7 @@ void CodeView::ensureReady() {
     box->addLayout(top);
     box->addWidget(text_, 1);
     box->addWidget(reason_, 1);
+    box->addWidget(notes_);
 
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { paletteChanged(); });
@@ -129,7 +143,8 @@ void CodeView::updateNow() {
 
 const CodeView::PaletteCache &CodeView::palette(OutputMode mode) {
     const QString path = form_.palettePath(mode);
-    if (palette_.loaded && palette_.path == path)
+    // Until the pane is made nothing watches the files, so a tooltip reads them anew.
+    if (palette_.loaded && palette_.path == path && watcher_)
         return palette_;
     PaletteCache p;
     p.loaded = true;
@@ -195,6 +210,10 @@ QString CodeView::shownReason() const {
     return reason_ && !reason_->isHidden() ? reason_->text() : QString();
 }
 
+QString CodeView::shownNotes() const {
+    return notes_ && !notes_->isHidden() ? notes_->text() : QString();
+}
+
 void CodeView::showCode(const SpriteCode &code) {
     reason_->hide();
     text_->show();
@@ -231,6 +250,9 @@ void CodeView::showCode(const SpriteCode &code) {
             c.endEditBlock();
     }
     placingCursor_ = false;
+    // What Save would tell after writing this text (a value its type cannot hold).
+    notes_->setText(code.notes.join(QLatin1Char('\n')));
+    notes_->setVisible(!code.notes.isEmpty());
     lines_ = code.lines;
     code_ = code;
     applyHighlight(false);
@@ -241,6 +263,7 @@ void CodeView::showReason(const QString &reason) {
     text_->clear();
     reason_->setText(reason);
     reason_->show();
+    notes_->hide();
     copy_->setEnabled(false);
     lines_.clear();
     code_ = SpriteCode();

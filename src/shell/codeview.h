@@ -49,6 +49,8 @@ public:
     // The text shown (empty while the reason is shown instead), and the reason.
     QString shownText() const;
     QString shownReason() const;
+    // The notes shown under the text (what Save would tell after writing it).
+    QString shownNotes() const;
     // The characters highlighted in the text: line, column and length (length 0: none).
     CellSpan highlightedSpan() const { return highlight_; }
     // The sprite cell (row, column from 0) marked in the grid, or -1, -1.
@@ -72,6 +74,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -96,6 +99,7 @@ private:
     Form1 &form_;
     QPlainTextEdit *text_ = nullptr;
     QLabel *reason_ = nullptr;
+    QLabel *notes_ = nullptr;
     QPushButton *copy_ = nullptr;
     QFileSystemWatcher *watcher_ = nullptr;
     PaletteCache palette_;
