@@ -66,7 +66,8 @@ class TestCodeView : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        QSettings(outputChoiceFile(), QSettings::IniFormat).remove(QStringLiteral("view/code"));
+        // Each run starts from the default choices.
+        QFile::remove(outputChoiceFile());
     }
 
     void init() {
@@ -244,7 +245,12 @@ private slots:
         QGuiApplication::clipboard()->clear();
         f.codeView->copyButton()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), f.codeView->shownText() + QLatin1Char('\n'));
-        QCOMPARE(f.copyCode->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        // Ctrl+Shift+C copies the picture with the code as text beside it.
+        QGuiApplication::clipboard()->clear();
+        QCOMPARE(f.copyImage->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        f.copyImage->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), f.codeView->shownText() + QLatin1Char('\n'));
+        QVERIFY(!QGuiApplication::clipboard()->image().isNull());
     }
 
     void missingPaletteShowsReasonAndRecovers_data() {
@@ -324,6 +330,7 @@ private slots:
         QVERIFY(f.codeView->isHidden());
         QCOMPARE(f.centralWidget()->sizeHint().width(), 380);
         QCOMPARE(f.sizeHint().width(), 380);
+        QCOMPARE(f.width(), 380); // the window shrinks at once
         QVERIFY(f.sizeHint().width() < wide);
         {
             Form1 again(*platform_);

@@ -81,8 +81,25 @@ private slots:
     void noOtherItemHasAShortcut() {
         FakePlatform platform;
         Form1 form(platform);
-        const QList<QAction *> withKeys = {form.new_,   form.open, form.save, form.xit,
-                                           form.helpme, form.undo, form.redo};
+        const QList<QAction *> withKeys = {form.new_,
+                                           form.open,
+                                           form.save,
+                                           form.xit,
+                                           form.helpme,
+                                           form.undo,
+                                           form.redo,
+                                           form.importImage,
+                                           form.exportImage,
+                                           form.copyImage,
+                                           form.pasteImage,
+                                           form.flipHorizontal,
+                                           form.flipVertical,
+                                           form.rotateClockwise,
+                                           form.rotateCounterClockwise,
+                                           form.shiftLeft,
+                                           form.shiftRight,
+                                           form.shiftUp,
+                                           form.shiftDown};
         QSet<QString> seen;
         for (QAction *a : form.findChildren<QAction *>()) {
             if (a->shortcut().isEmpty())

@@ -58,6 +58,9 @@ public:
     SaveChoice askToSave(const QString &, const QString &) override { return SaveChoice::Cancel; }
     QString openFileName(const QString &, bool, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openImageName(const QString &, const QString &) override { return {}; }
+    int imageScale(int, int, int) override { return 0; }
+    QString saveImageName(const QString &) override { return {}; }
     bool startTextEditor(const QString &) override { return false; }
     QString programFolder() const override { return folder_; }
     QString configFolder() const override { return folder_; }

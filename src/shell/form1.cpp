@@ -133,6 +133,7 @@ void Form1::createMenus() {
     opennote = item(open1, QStringLiteral("With &Notebook"), &Form1::opennote_Click);
     open = item(open1, QStringLiteral("In &Editor"), &Form1::open_Click);
     save = item(file, QStringLiteral("&Save"), &Form1::save_Click);
+    createImageFileItems();
     file->addSeparator();
     xit = item(file, QStringLiteral("E&xit"), &Form1::xit_Click);
 
@@ -157,8 +158,8 @@ void Form1::createMenus() {
 
     view = bar->addMenu(QStringLiteral("&View"));
     code = item(view, QStringLiteral("&Code"), &Form1::code_Click, true);
+    // Ctrl+Shift+C (Edit > Copy Image) puts this text on the clipboard too.
     copyCode = item(view, QStringLiteral("C&opy Code"), &Form1::copyCode_Click);
-    copyCode->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
     help = bar->addMenu(QStringLiteral("Help"));
     helpme = item(help, QStringLiteral("&Help"), &Form1::helpme_Click);
@@ -185,6 +186,7 @@ void Form1::createEditMenu() {
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
     edit->addAction(redo);
+    createImageEditItems();
 }
 
 void Form1::Form_Load() {

@@ -3,6 +3,7 @@
 #include "canvas/grid.h"
 #include "canvas/modes.h"
 #include "canvas/tools.h"
+#include "canvas/transforms.h"
 #include "document/spritedocument.h"
 #include "document/spritefile.h"
 #include "shell/outputsettingsdialog.h"
@@ -185,6 +186,28 @@ public:
     // Tests replace it to watch for Exit.
     std::function<void()> endProgram = [] { QCoreApplication::exit(0); };
 
+    // --- images and everyday edits (form1_image.cpp) ----------------------------
+    QAction *importImage = nullptr;
+    QAction *exportImage = nullptr;
+    QAction *copyImage = nullptr;
+    QAction *pasteImage = nullptr;
+    QAction *flipHorizontal = nullptr;
+    QAction *flipVertical = nullptr;
+    QAction *rotateClockwise = nullptr;
+    QAction *rotateCounterClockwise = nullptr;
+    QAction *shiftLeft = nullptr;
+    QAction *shiftRight = nullptr;
+    QAction *shiftUp = nullptr;
+    QAction *shiftDown = nullptr;
+    // An image file or the clipboard's image becomes the sprite; the file stays.
+    void importImage_Click();
+    void pasteImage_Click();
+    // The active area as a PNG file at a chosen scale, or on the clipboard at 1:1.
+    void exportImage_Click();
+    void copyImage_Click();
+    // A flip, quarter turn or shift of the active area.
+    void transform_Click(Transform t);
+
     // Repaints the cells whose state changed since the last refresh.
     void refreshGrid();
 
@@ -197,11 +220,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Shift+letter and Shift+arrow shortcuts yield to a text view holding the focus.
+    bool event(QEvent *event) override;
 
 private:
     void createControls();
     void createMenus();
     void createEditMenu();
+    void createImageFileItems();
+    void createImageEditItems();
+    // The sprite an image made becomes one undo step; a refused image is told.
+    void takeImage(const Result<Sprite> &image, const QString &text);
     // The document's changes, shown.
     void showCells(const CellSet &cells);
     void showSize();

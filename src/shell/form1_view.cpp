@@ -6,6 +6,7 @@
 #include "shell/statusline.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -35,8 +36,11 @@ void Form1::setCodeShown(bool shown) {
     } else {
         central->setFixedSize(kClientWidth, kClientHeight);
     }
-    // The whole pane when the screen has room for it (adjustSize would stop at two
+    // The layouts take the new limits now, so the window may shrink at once; it takes
+    // the whole pane when the screen has room for it (adjustSize would stop at two
     // thirds of the screen).
+    central->layout()->activate();
+    layout()->activate();
     QSize size = sizeHint();
     if (const QScreen *s = screen())
         size = size.boundedTo(s->availableSize());

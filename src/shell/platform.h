@@ -29,6 +29,17 @@ public:
     virtual QString saveFileName(const QString &filter, const QString &defaultSuffix,
                                  const QString &proposed) = 0;
 
+    // The Import Image dialog: an existing file, starting in the folder. Empty means
+    // cancelled.
+    virtual QString openImageName(const QString &filter, const QString &folder) = 0;
+
+    // The Export Image dialogs. First the scale, 1 to 16, of a width x height sprite's
+    // image, proposing a scale; 0 means cancelled. Then the PNG file to write, proposing
+    // the path (or starting in the folder it names); it asks before replacing a file.
+    // Empty means cancelled.
+    virtual int imageScale(int width, int height, int proposed) = 0;
+    virtual QString saveImageName(const QString &proposed) = 0;
+
     // Starts the desktop's text editor on the file without waiting for it. The path is
     // passed as one argument, never through a shell. False when no editor could start.
     virtual bool startTextEditor(const QString &path) = 0;

@@ -1,5 +1,6 @@
 #include "shell/qtplatform.h"
 
+#include "shell/imagescaledialog.h"
 #include "shell/texteditor.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,26 @@ QString QtPlatform::saveFileName(const QString &filter, const QString &defaultSu
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPlatform::openImageName(const QString &filter, const QString &folder) {
+    return QFileDialog::getOpenFileName(parent_, QStringLiteral("Import Image"), folder, filter);
+}
+
+int QtPlatform::imageScale(int width, int height, int proposed) {
+    ImageScaleDialog dialog(width, height, proposed, parent_);
+    return dialog.exec() == QDialog::Accepted ? dialog.scale() : 0;
+}
+
+QString QtPlatform::saveImageName(const QString &proposed) {
+    QFileDialog dialog(parent_, QStringLiteral("Export Image"), proposed,
+                       QStringLiteral("PNG Images (*.png)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("png"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -24,6 +24,9 @@ public:
     QString openFileName(const QString &filter, bool pathMustExist, const QString &folder) override;
     QString saveFileName(const QString &filter, const QString &defaultSuffix,
                          const QString &proposed) override;
+    QString openImageName(const QString &filter, const QString &folder) override;
+    int imageScale(int width, int height, int proposed) override;
+    QString saveImageName(const QString &proposed) override;
     bool startTextEditor(const QString &path) override;
     QString programFolder() const override;
     QString configFolder() const override;

@@ -8,6 +8,15 @@
 namespace tilemint {
 
 bool FieldReader::ReadField(QByteArray &field) {
+    const qsizetype start = pos_;
+    qsizetype end = 0;
+    if (!SkipField(&end))
+        return false;
+    field = data_.mid(start, end - start);
+    return true;
+}
+
+bool FieldReader::SkipField(qsizetype *fieldEnd) {
     if (AtEnd())
         return false;
     const qsizetype n = data_.size();
@@ -15,7 +24,8 @@ bool FieldReader::ReadField(QByteArray &field) {
     qsizetype end = pos_;
     while (end < n && d[end] != ',' && d[end] != '\n' && d[end] != '\r')
         ++end;
-    field = data_.mid(pos_, end - pos_);
+    if (fieldEnd)
+        *fieldEnd = end;
     if (end >= n) {
         pos_ = n;
     } else if (d[end] == ',') {
@@ -48,11 +58,10 @@ QList<QByteArray> firstFields(const QByteArray &data, qsizetype limit) {
     return fields;
 }
 
-qsizetype countFields(const QByteArray &data) {
+qsizetype countFields(const QByteArray &data, qsizetype limit) {
     qsizetype count = 0;
     FieldReader reader(data);
-    QByteArray field;
-    while (reader.ReadField(field))
+    while (count <= limit && reader.SkipField())
         ++count;
     return count;
 }
@@ -197,7 +206,7 @@ Result<qint16> sepColors::linesOf(const QString &file) {
     const Result<QByteArray> data = readTextFile(file);
     if (!data)
         return Result<qint16>::failure(data.error());
-    const qsizetype count = countFields(*data);
+    const qsizetype count = countFields(*data, 32767);
     if (count > 32767)
         return Result<qint16>::failure(QStringLiteral("%1: more than 32767 fields").arg(file));
     length = static_cast<qint16>(count);

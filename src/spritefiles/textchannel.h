@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <limits>
+
 namespace tilemint {
 
 // No file the program reads legitimately comes near this; larger files are refused
@@ -35,6 +37,9 @@ public:
 
     // The next field; false (and field untouched) when none is left.
     bool ReadField(QByteArray &field);
+    // Passes over the next field without copying it; false when none is left. fieldEnd,
+    // when given, receives where the field's text ends.
+    bool SkipField(qsizetype *fieldEnd = nullptr);
 
     // The line number (from 1) of the field that the next ReadField returns.
     int line() const { return line_; }
@@ -54,8 +59,10 @@ QList<QByteArray> readAllFields(const QByteArray &data);
 // The first fields of the text, at most limit of them; nothing after them is read.
 QList<QByteArray> firstFields(const QByteArray &data, qsizetype limit);
 
-// Number of fields of the text, as FieldReader counts them.
-qsizetype countFields(const QByteArray &data);
+// Number of fields of the text, as FieldReader counts them; the count stops once it
+// passes limit, so a huge text costs no more than limit + 1 fields.
+qsizetype countFields(const QByteArray &data,
+                      qsizetype limit = std::numeric_limits<qsizetype>::max() - 1);
 
 // Appends the text and CR LF.
 void PrintLine(QByteArray &out, const QByteArray &text);

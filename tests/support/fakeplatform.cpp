@@ -48,6 +48,35 @@ QString FakePlatform::saveFileName(const QString &filter, const QString &default
     return savePaths.dequeue();
 }
 
+QString FakePlatform::openImageName(const QString &filter, const QString &folder) {
+    importFilters.append(filter);
+    importFolders.append(folder);
+    if (importPaths.isEmpty()) {
+        unexpected.append(QStringLiteral("openImageName"));
+        return QString();
+    }
+    return importPaths.dequeue();
+}
+
+int FakePlatform::imageScale(int width, int height, int proposed) {
+    scaleQuestions.append(
+        QStringLiteral("%1 x %2, proposing %3").arg(width).arg(height).arg(proposed));
+    if (scales.isEmpty()) {
+        unexpected.append(QStringLiteral("imageScale"));
+        return 0;
+    }
+    return scales.dequeue();
+}
+
+QString FakePlatform::saveImageName(const QString &proposed) {
+    exportProposals.append(proposed);
+    if (exportPaths.isEmpty()) {
+        unexpected.append(QStringLiteral("saveImageName"));
+        return QString();
+    }
+    return exportPaths.dequeue();
+}
+
 bool FakePlatform::startTextEditor(const QString &path) {
     editorPaths.append(path);
     return editorStarts;

@@ -26,6 +26,9 @@ public:
     QQueue<QString> openPaths;
     QQueue<QString> savePaths;
     QQueue<SaveChoice> saveChoices;
+    QQueue<QString> importPaths;
+    QQueue<int> scales;
+    QQueue<QString> exportPaths;
     bool editorStarts = true;
     QString folder;
     QString config;
@@ -40,6 +43,10 @@ public:
     QStringList saveProposals;
     QStringList saveQuestions;
     QStringList saveTitles;
+    QStringList importFilters;
+    QStringList importFolders;
+    QStringList scaleQuestions; // "width x height, proposing scale"
+    QStringList exportProposals;
     QStringList editorPaths;
     QStringList unexpected;
 
@@ -49,6 +56,9 @@ public:
                          const QString &folder = QString()) override;
     QString saveFileName(const QString &filter, const QString &defaultSuffix,
                          const QString &proposed = QString()) override;
+    QString openImageName(const QString &filter, const QString &folder) override;
+    int imageScale(int width, int height, int proposed) override;
+    QString saveImageName(const QString &proposed) override;
     bool startTextEditor(const QString &path) override;
     QString programFolder() const override { return folder; }
     QString configFolder() const override { return config; }

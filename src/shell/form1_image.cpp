@@ -1,0 +1,209 @@
+// Images and everyday edits: Import Image and Export Image in the File menu; Copy Image,
+// Paste Image, the flips, quarter turns and shifts in the Edit menu. Images become sprites
+// and sprites images in images/spriteimage.h, the edits are canvas/transforms.h's; these
+// procedures ask for paths, tell what was refused and make the undo steps.
+#include "shell/form1.h"
+
+#include "images/spriteimage.h"
+#include "shell/codeview.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace tilemint {
+
+namespace {
+
+const QString kScaleKey = QStringLiteral("images/exportScale");
+
+// Every format this Qt reads, then every file.
+QString importFilter() {
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Images (%1);;All Files (*)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+// A widget where Shift with a letter types and Shift with an arrow selects.
+bool isTextWidget(const QWidget *w) {
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+            qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
+            return true;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+// The undo step's name of each edit.
+QString stepName(Transform t) {
+    switch (t) {
+    case Transform::FlipHorizontal:
+        return QStringLiteral("Flip Horizontal");
+    case Transform::FlipVertical:
+        return QStringLiteral("Flip Vertical");
+    case Transform::RotateClockwise:
+        return QStringLiteral("Rotate Clockwise");
+    case Transform::RotateCounterClockwise:
+        return QStringLiteral("Rotate Counter-clockwise");
+    case Transform::ShiftLeft:
+        return QStringLiteral("Shift Left");
+    case Transform::ShiftRight:
+        return QStringLiteral("Shift Right");
+    case Transform::ShiftUp:
+        return QStringLiteral("Shift Up");
+    case Transform::ShiftDown:
+        return QStringLiteral("Shift Down");
+    }
+    return QString();
+}
+
+} // namespace
+
+void Form1::createImageFileItems() {
+    file->addSeparator();
+    importImage = file->addAction(QStringLiteral("&Import Image\u2026"), this,
+                                  [this] { importImage_Click(); });
+    importImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    exportImage = file->addAction(QStringLiteral("&Export Image\u2026"), this,
+                                  [this] { exportImage_Click(); });
+    exportImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+}
+
+void Form1::createImageEditItems() {
+    auto item = [this](const QString &text, QKeyCombination keys, auto handler) {
+        QAction *a = edit->addAction(text, this, handler);
+        a->setShortcut(QKeySequence(keys));
+        return a;
+    };
+    edit->addSeparator();
+    copyImage = item(QStringLiteral("&Copy Image"), Qt::CTRL | Qt::SHIFT | Qt::Key_C,
+                     [this] { copyImage_Click(); });
+    pasteImage = item(QStringLiteral("&Paste Image"), Qt::CTRL | Qt::SHIFT | Qt::Key_V,
+                      [this] { pasteImage_Click(); });
+    edit->addSeparator();
+    auto transform = [this, item](const QString &text, QKeyCombination keys, Transform t) {
+        return item(text, keys, [this, t] { transform_Click(t); });
+    };
+    flipHorizontal = transform(QStringLiteral("&Flip Horizontal"), Qt::SHIFT | Qt::Key_H,
+                               Transform::FlipHorizontal);
+    flipVertical =
+        transform(QStringLiteral("Flip &Vertical"), Qt::SHIFT | Qt::Key_V, Transform::FlipVertical);
+    rotateClockwise = transform(QStringLiteral("Rotate Cloc&kwise"), Qt::CTRL | Qt::Key_R,
+                                Transform::RotateClockwise);
+    rotateCounterClockwise =
+        transform(QStringLiteral("Rotate C&ounter-clockwise"), Qt::CTRL | Qt::SHIFT | Qt::Key_R,
+                  Transform::RotateCounterClockwise);
+    edit->addSeparator();
+    shiftLeft =
+        transform(QStringLiteral("Shift &Left"), Qt::SHIFT | Qt::Key_Left, Transform::ShiftLeft);
+    shiftRight =
+        transform(QStringLiteral("Shift Righ&t"), Qt::SHIFT | Qt::Key_Right, Transform::ShiftRight);
+    shiftUp = transform(QStringLiteral("&Shift Up"), Qt::SHIFT | Qt::Key_Up, Transform::ShiftUp);
+    shiftDown =
+        transform(QStringLiteral("Shift &Down"), Qt::SHIFT | Qt::Key_Down, Transform::ShiftDown);
+}
+
+// --- the handlers ----------------------------------------------------------------------
+
+void Form1::importImage_Click() {
+    const QString path = platform_.openImageName(importFilter(), lastFolder());
+    if (path.isEmpty())
+        return; // cancelled
+    rememberFolder(path);
+    takeImage(readSpriteImage(path, document_.sprite()), QStringLiteral("Import Image"));
+}
+
+void Form1::pasteImage_Click() {
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) {
+        platform_.message(QStringLiteral("The clipboard holds no image."), kWindowTitle,
+                          Platform::Icon::Information, false);
+        return;
+    }
+    takeImage(
+        spriteFromImage(image, document_.sprite(), QStringLiteral("The image on the clipboard")),
+        QStringLiteral("Paste Image"));
+}
+
+void Form1::exportImage_Click() {
+    QSettings store;
+    const int proposed = std::clamp(store.value(kScaleKey, 1).toInt(), 1, kMaxImageScale);
+    const int scale = platform_.imageScale(sw(), sh(), proposed);
+    if (scale == 0)
+        return; // cancelled
+    store.setValue(kScaleKey, scale);
+    // Beside the sprite's file, by its name; an untitled sprite's in the folder last used.
+    const QFileInfo current(document_.filePath());
+    const QString path = platform_.saveImageName(
+        document_.filePath().isEmpty()
+            ? lastFolder()
+            : current.dir().filePath(current.completeBaseName() + QStringLiteral(".png")));
+    if (path.isEmpty())
+        return; // cancelled
+    rememberFolder(path);
+    const QString error = writeSpriteImage(path, document_.sprite(), scale);
+    if (!error.isEmpty())
+        platform_.message(QDir::toNativeSeparators(error), kWindowTitle, Platform::Icon::Critical,
+                          false);
+}
+
+void Form1::copyImage_Click() {
+    // The picture, and the code view's text beside it: an image program pastes the one,
+    // a source file the other.
+    auto *data = new QMimeData;
+    data->setImageData(imageFromSprite(document_.sprite()));
+    const SpriteCode code = codeView->currentCode();
+    if (code.ok())
+        data->setText(code.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void Form1::transform_Click(Transform t) {
+    closeOpenStep();
+    pushStep(transformedSprite(document_.sprite(), t), stepName(t));
+}
+
+void Form1::takeImage(const Result<Sprite> &image, const QString &text) {
+    if (!image) {
+        platform_.message(image.error(), kWindowTitle, Platform::Icon::Critical, false);
+        return;
+    }
+    closeOpenStep();
+    pushStep(*image, text);
+}
+
+// A focused text view keeps the keys it types or selects with: the shortcuts with Shift
+// alone are taken as plain keys there, and reach the view.
+bool Form1::event(QEvent *event) {
+    if (event->type() == QEvent::ShortcutOverride && isTextWidget(focusWidget())) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(
+            QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+        for (const QAction *a :
+             {flipHorizontal, flipVertical, shiftLeft, shiftRight, shiftUp, shiftDown}) {
+            if (a->shortcut() == pressed) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+} // namespace tilemint
