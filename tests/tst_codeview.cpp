@@ -323,6 +323,8 @@ private slots:
 
     void viewCodeIsKept() {
         Form1 &f = *form_;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(f.code->isChecked());
         const int wide = f.sizeHint().width();
         f.code->trigger();

@@ -36,9 +36,11 @@ void Form1::setCodeShown(bool shown) {
     } else {
         central->setFixedSize(kClientWidth, kClientHeight);
     }
-    // The layouts take the new limits now, so the window may shrink at once; it takes
-    // the whole pane when the screen has room for it (adjustSize would stop at two
-    // thirds of the screen).
+    // Before the first show Qt sizes the window itself. A shown window's layouts take
+    // the new limits now, so it may shrink at once; it takes the whole pane when the
+    // screen has room for it (adjustSize would stop at two thirds of the screen).
+    if (!isVisible())
+        return;
     central->layout()->activate();
     layout()->activate();
     QSize size = sizeHint();

@@ -1,24 +1,39 @@
 #include "shell/statusline.h"
 
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace tilemint {
 
+namespace {
+
+// A side x side square of the colour inside a dark edge, set pixel by pixel (cheaper at
+// start-up than a painter).
+QPixmap swatch(Rgb color, int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    const int edge = std::max(1, side / 12);
+    const QRgb dark = qRgb(0x40, 0x40, 0x40);
+    const QRgb fill = color | 0xFF000000u;
+    for (int y = 0; y < side; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+            const bool border = x < edge || y < edge || x >= side - edge || y >= side - edge;
+            line[x] = border ? dark : fill;
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
+} // namespace
+
 QIcon colorSwatch(Rgb color) {
     QIcon icon;
-    for (int side : {12, 24}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(QColor::fromRgb(static_cast<QRgb>(color | 0xFF000000u)));
-        QPainter p(&pixmap);
-        p.setPen(QPen(QColor(0x40, 0x40, 0x40), side / 12));
-        p.setBrush(Qt::NoBrush);
-        const int half = side / 24;
-        p.drawRect(QRect(half, half, side - side / 12, side - side / 12));
-        icon.addPixmap(pixmap);
-    }
+    icon.addPixmap(swatch(color, 12));
+    icon.addPixmap(swatch(color, 24));
     return icon;
 }
 
@@ -55,17 +70,20 @@ void StatusLine::showState(const Sprite &sprite, Tool t) {
                   : sprite.mode == OutputMode::X86 ? QStringLiteral("x86 mode")
                                                    : QStringLiteral("Z80 mode"));
     tool->setText(t == Tool::Pen ? QStringLiteral("Pen") : QStringLiteral("Eraser"));
-    const QSize swatch(12, 12);
+    auto swatchOf = [this](int index) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap p = swatch(standardColor(index), qRound(12 * ratio));
+        p.setDevicePixelRatio(ratio);
+        return p;
+    };
     if (drawShown_ != sprite.drawColor) {
         drawShown_ = sprite.drawColor;
-        drawSwatch->setPixmap(
-            colorSwatch(standardColor(drawShown_)).pixmap(swatch, devicePixelRatioF()));
+        drawSwatch->setPixmap(swatchOf(drawShown_));
         draw->setText(QLatin1String(standardColorName(drawShown_)));
     }
     if (backgroundShown_ != sprite.background) {
         backgroundShown_ = sprite.background;
-        backgroundSwatch->setPixmap(
-            colorSwatch(standardColor(backgroundShown_)).pixmap(swatch, devicePixelRatioF()));
+        backgroundSwatch->setPixmap(swatchOf(backgroundShown_));
         background->setText(QLatin1String(standardColorName(backgroundShown_)));
     }
     size->setText(QStringLiteral("%1 wide, %2 high").arg(sprite.width).arg(sprite.height));
