@@ -2,11 +2,11 @@
 #   cmake -DSOURCE_DIR=<src> -DGUI_HEADERS=<QtGui dir> -DWIDGETS_HEADERS=<QtWidgets dir>
 #         -P checklayers.cmake
 # No file of canvas/, spritefiles/, palette/ or document/ may include a Qt Gui or Widgets
-# header or a shell/ header; no file of images/ may include a Qt Widgets header or a
+# header or a shell/ header; no file of images/ or cli/ may include a Qt Widgets header or a
 # shell/ header. Folders that do not exist are skipped. Qt Core's include root would let
 # such an include compile, so the build itself cannot be relied on to refuse it.
 set(core_folders canvas spritefiles palette document)
-set(images_folders images)
+set(images_folders images cli)
 
 # True (in out) when the included name is a header of the Qt module whose own header
 # folder is dir (QtGui, QtWidgets): "QColor", "QtGui/QColor", "QtGui".

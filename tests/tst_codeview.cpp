@@ -245,12 +245,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         f.codeView->copyButton()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), f.codeView->shownText() + QLatin1Char('\n'));
-        // Ctrl+Shift+C copies the picture with the code as text beside it.
-        QGuiApplication::clipboard()->clear();
-        QCOMPARE(f.copyImage->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
-        f.copyImage->trigger();
-        QCOMPARE(QGuiApplication::clipboard()->text(), f.codeView->shownText() + QLatin1Char('\n'));
-        QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+        QCOMPARE(f.copyCode->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     }
 
     void missingPaletteShowsReasonAndRecovers_data() {

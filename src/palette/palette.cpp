@@ -2,6 +2,7 @@
 
 #include "spritefiles/textchannel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -19,6 +20,29 @@ const DefaultPaletteEntry kDefaultPalette[kDefaultPaletteSize] = {
 
 QString paletteFileName(OutputMode mode) {
     return mode == OutputMode::C ? cPaletteName() : x86PaletteName();
+}
+
+QString editorPaletteFolder(const QString &programFolder, const QString &configFolder) {
+    const QFileInfo info(programFolder);
+    const bool installed =
+        !QFileInfo::exists(joinPath(programFolder, QStringLiteral("tilemint.hlp"))) &&
+        QFileInfo::exists(
+            joinPath(programFolder, QStringLiteral("../share/tilemint/tilemint.hlp")));
+    if (!programFolder.isEmpty() && info.isDir() && info.isWritable() && !installed)
+        return programFolder;
+    return configFolder;
+}
+
+QString editorPalettePath(OutputMode mode, const QString &programFolder,
+                          const QString &paletteFolder) {
+    const QString name = paletteFileName(mode);
+    const QString own = joinPath(paletteFolder, name);
+    if (programFolder.isEmpty() || QFileInfo(own).exists() ||
+        QDir(programFolder) == QDir(paletteFolder))
+        return own;
+    const QString beside = joinPath(programFolder, name);
+    const QFileInfo info(beside);
+    return info.isFile() && info.isReadable() ? beside : own;
 }
 
 QByteArray defaultPaletteText() {

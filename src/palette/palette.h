@@ -38,6 +38,17 @@ inline QString cPaletteName() {
 // cColors.ini in the C mode, colors.ini in every other mode.
 QString paletteFileName(OutputMode mode);
 
+// Where the editor keeps its palette files: beside the program when the program runs
+// from a folder it can write (a build, or a copy unpacked anywhere), else configFolder.
+// An installed program (its help file lies in ../share/tilemint, not beside it) keeps
+// them in configFolder even when its own folder can be written.
+QString editorPaletteFolder(const QString &programFolder, const QString &configFolder);
+
+// The palette file of a mode the editor reads: the one in paletteFolder, or, when that
+// folder is not the program's and has none, a readable one beside the program.
+QString editorPalettePath(OutputMode mode, const QString &programFolder,
+                          const QString &paletteFolder);
+
 // The default palette as a file: 30 lines, each ended by CR LF.
 QByteArray defaultPaletteText();
 

@@ -69,8 +69,7 @@ void CodeView::ensureReady() {
     bold.setBold(true);
     title->setFont(bold);
     copy_ = new QPushButton(QStringLiteral("Copy"), this);
-    copy_->setToolTip(
-        QStringLiteral("Copy the code to the clipboard (Ctrl+Shift+C copies it with the picture)"));
+    copy_->setToolTip(QStringLiteral("Copy the code to the clipboard (Ctrl+Shift+C)"));
     copy_->setFocusPolicy(Qt::NoFocus);
     connect(copy_, &QPushButton::clicked, this, [this] { copyToClipboard(); });
 

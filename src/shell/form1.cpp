@@ -158,8 +158,8 @@ void Form1::createMenus() {
 
     view = bar->addMenu(QStringLiteral("&View"));
     code = item(view, QStringLiteral("&Code"), &Form1::code_Click, true);
-    // Ctrl+Shift+C (Edit > Copy Image) puts this text on the clipboard too.
     copyCode = item(view, QStringLiteral("C&opy Code"), &Form1::copyCode_Click);
+    copyCode->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
     help = bar->addMenu(QStringLiteral("Help"));
     helpme = item(help, QStringLiteral("&Help"), &Form1::helpme_Click);

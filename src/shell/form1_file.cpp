@@ -31,24 +31,33 @@ void Form1::open_Click() {
     if (path.isEmpty())
         return; // cancelled
     rememberFolder(path);
+    openFile(path);
+}
+
+bool Form1::openFile(const QString &path, bool reportNotASprite) {
     const LoadedSprite loaded = loadSprite(path, document_.sprite());
     switch (loaded.failure) {
     case LoadFailure::None:
         break;
     case LoadFailure::NotASprite:
-        // A file that cannot be read or holds fewer than two fields is ignored silently.
-        return;
+        // A file that cannot be read or holds fewer than two fields is ignored silently
+        // by Open; one named on the command line is told about.
+        if (reportNotASprite)
+            platform_.message(QStringLiteral("Could Not Open ") + path, kWindowTitle,
+                              Platform::Icon::Critical, false);
+        return false;
     case LoadFailure::BadZ80:
         platform_.message(QStringLiteral("Error Accessing ") + path, kWindowTitle,
                           Platform::Icon::Critical, false);
-        return;
+        return false;
     case LoadFailure::BadColor:
         platform_.message(QStringLiteral("Could Not Open ") + path, kWindowTitle,
                           Platform::Icon::Critical, false);
-        return;
+        return false;
     }
     closeOpenStep();
     pushStep(SpriteDocument::State{loaded.sprite, path, loaded.sprite}, QStringLiteral("Open"));
+    return true;
 }
 
 void Form1::opennote_Click() {

@@ -5,7 +5,6 @@
 #include "shell/form1.h"
 
 #include "images/spriteimage.h"
-#include "shell/codeview.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -17,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTextEdit>
@@ -92,8 +90,8 @@ void Form1::createImageEditItems() {
         return a;
     };
     edit->addSeparator();
-    copyImage = item(QStringLiteral("&Copy Image"), Qt::CTRL | Qt::SHIFT | Qt::Key_C,
-                     [this] { copyImage_Click(); });
+    // Ctrl+Shift+C copies the code view's text, so Copy Image has no shortcut.
+    copyImage = edit->addAction(QStringLiteral("&Copy Image"), this, [this] { copyImage_Click(); });
     pasteImage = item(QStringLiteral("&Paste Image"), Qt::CTRL | Qt::SHIFT | Qt::Key_V,
                       [this] { pasteImage_Click(); });
     edit->addSeparator();
@@ -164,14 +162,7 @@ void Form1::exportImage_Click() {
 }
 
 void Form1::copyImage_Click() {
-    // The picture, and the code view's text beside it: an image program pastes the one,
-    // a source file the other.
-    auto *data = new QMimeData;
-    data->setImageData(imageFromSprite(document_.sprite()));
-    const SpriteCode code = codeView->currentCode();
-    if (code.ok())
-        data->setText(code.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setImage(imageFromSprite(document_.sprite()));
 }
 
 void Form1::transform_Click(Transform t) {

@@ -63,17 +63,9 @@ void Form1::pickerDone() {
 // made once, at the first need.
 QString Form1::paletteFolder() {
     if (paletteFolder_.isEmpty()) {
-        const QString program = platform_.programFolder();
-        const QFileInfo info(program);
-        const bool installed =
-            !QFileInfo::exists(joinPath(program, QStringLiteral("tilemint.hlp"))) &&
-            QFileInfo::exists(joinPath(program, QStringLiteral("../share/tilemint/tilemint.hlp")));
-        if (!program.isEmpty() && info.isDir() && info.isWritable() && !installed) {
-            paletteFolder_ = program;
-        } else {
-            paletteFolder_ = platform_.configFolder();
+        paletteFolder_ = editorPaletteFolder(platform_.programFolder(), platform_.configFolder());
+        if (paletteFolder_ == platform_.configFolder())
             QDir().mkpath(paletteFolder_);
-        }
     }
     return paletteFolder_;
 }
@@ -91,14 +83,7 @@ void Form1::outputSettings_Click() {
 }
 
 QString Form1::palettePath(OutputMode mode) {
-    const QString name = paletteFileName(mode);
-    const QString own = joinPath(paletteFolder(), name);
-    const QString program = platform_.programFolder();
-    if (program.isEmpty() || QFileInfo(own).exists() || QDir(program) == QDir(paletteFolder()))
-        return own;
-    const QString beside = joinPath(program, name);
-    const QFileInfo info(beside);
-    return info.isFile() && info.isReadable() ? beside : own;
+    return editorPalettePath(mode, platform_.programFolder(), paletteFolder());
 }
 
 } // namespace tilemint

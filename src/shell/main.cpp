@@ -3,9 +3,60 @@
 #include "tilemint_version.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void describe(QCommandLineParser &parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Paint small sprites and save them as C or assembler data."));
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A sprite file to open (.spr)."),
+                                 QStringLiteral("[FILE]"));
+}
+
+// --help and --version are answered before the application is made, so they need no
+// display.
+bool answersAlone(int argc, char *argv[], int &status) {
+    QStringList arguments;
+    bool asked = false;
+    for (int i = 0; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (i > 0 && (a == QLatin1String("-h") || a == QLatin1String("--help") ||
+                      a == QLatin1String("-v") || a == QLatin1String("--version")))
+            asked = true;
+        arguments << a;
+    }
+    if (!asked)
+        return false;
+    QCommandLineParser parser;
+    describe(parser);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(arguments);
+    const QByteArray text =
+        parser.isSet(version)
+            ? QByteArray("tilemint " TILEMINT_VERSION "\n")
+            : parser.helpText()
+                  .replace(QStringLiteral("<executable_name>"), QStringLiteral("tilemint"))
+                  .toLocal8Bit();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    status = 0;
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
+    int status = 0;
+    if (answersAlone(argc, argv, status))
+        return status;
+
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tilemint"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TILEMINT_VERSION));
@@ -14,9 +65,26 @@ int main(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("internal.tilemint.Tilemint"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tilemint.png")));
 
+    QCommandLineParser parser;
+    describe(parser);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(app);
+    if (parser.positionalArguments().size() > 1) {
+        std::fputs("tilemint: give at most one FILE\n", stderr);
+        return 2;
+    }
+
     tilemint::QtPlatform platform;
     tilemint::Form1 form(platform);
     platform.setParentWindow(&form);
     form.show();
+    // The file opens once the window is up, so a refused file's message stands over the
+    // empty editor.
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString file =
+            QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+        QTimer::singleShot(0, &form, [&form, file] { form.openFile(file, true); });
+    }
     return app.exec();
 }

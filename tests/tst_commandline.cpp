@@ -1,0 +1,418 @@
+// The command line: tilemint-convert run as a real process (golden outputs, refusals,
+// several inputs, standard output, the palette it reads), and tilemint FILE.
+#include "canvas/modes.h"
+#include "palette/palette.h"
+#include "shell/form1.h"
+#include "support/fakeplatform.h"
+#include "tilemint_version.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tilemint;
+
+namespace {
+
+const QString kData = QStringLiteral(TILEMINT_TEST_DATA);
+const QString kBall = kData + QStringLiteral("/ball/c/ball.spr");
+const QString kPaletteFile = kData + QStringLiteral("/palette/default.ini");
+
+QByteArray readFile(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QStringList listing(const QString &folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run run(const QString &program, const QStringList &arguments, const QString &folder,
+        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    Run r;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir *dir_ = nullptr;
+    QString path(const QString &name) const { return dir_->filePath(name); }
+    Run convert(const QStringList &arguments) {
+        return run(QStringLiteral(TILEMINT_CONVERT), arguments, dir_->path());
+    }
+
+private slots:
+    void init() {
+        dir_ = new QTemporaryDir;
+        QVERIFY(dir_->isValid());
+    }
+    void cleanup() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    // The ball to each mode, and each output setting once: the main text alone.
+    void golden_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("golden");
+        auto row = [](const char *name, const QStringList &args, const QString &golden) {
+            QTest::newRow(name) << args << kData + QLatin1Char('/') + golden;
+        };
+        row("ball to C", {"--mode", "c"}, "ball/c/ball.spr");
+        row("ball to x86", {"--mode", "x86"}, "ball/x86/ball.spr");
+        row("ball to Z80", {"--mode", "z80"}, "convert/ball-z80.inc");
+        row("own mode", {}, "ball/c/ball.spr");
+        row("--name", {"--mode", "c", "--name", "ball"}, "convert/name.inc");
+        row("--c-style modern", {"--mode", "c", "--c-style", "modern"}, "convert/c-modern.inc");
+        row("--c-stdint", {"--mode=c", "--c-style=modern", "--c-stdint"}, "convert/c-stdint.inc");
+        row("--x86-hex h", {"--mode", "x86", "--x86-hex", "h"}, "convert/x86-hex-h.inc");
+        row("--x86-hex dollar", {"--mode", "x86", "--x86-hex", "dollar"},
+            "convert/x86-hex-dollar.inc");
+        row("--label x86", {"--mode", "x86", "--label"}, "convert/x86-label.inc");
+        row("--label z80", {"--mode", "z80", "--label"}, "convert/z80-label.inc");
+        row("--z80-directive", {"--mode", "z80", "--z80-directive", "defb"},
+            "convert/z80-defb.inc");
+        row("--z80-bytes", {"--mode", "z80", "--z80-bytes"}, "convert/z80-bytes.inc");
+    }
+    void golden() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, golden);
+        const Run r =
+            convert(QStringList{kBall, "-o", "ball.inc", "--palette", kPaletteFile} + arguments);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(readFile(path("ball.inc")), readFile(golden));
+        QCOMPARE(listing(dir_->path()), QStringList{"ball.inc"}); // a Makefile rule's one file
+    }
+
+    // An output named .spr is a whole sprite: the main file and its side files.
+    void spriteOutput() {
+        const Run r = convert({kData + "/ball/x86/ball.spr", "-o", "out.spr", "--mode", "c",
+                               "--palette", kPaletteFile});
+        QCOMPARE(r.status, 0);
+        for (const char *suffix : {"", "c", "d"})
+            QCOMPARE(readFile(path("out.spr") + suffix), readFile(kBall + suffix));
+    }
+
+    void standardOutput() {
+        const Run r = convert({kBall, "-o", "-", "--mode", "x86", "--palette", kPaletteFile});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, readFile(kData + "/ball/x86/ball.spr"));
+        QCOMPARE(listing(dir_->path()), QStringList());
+    }
+
+    // Each refusal: status 1, one line naming the input and the reason, and the output
+    // that was there before is left as it was, with nothing beside it.
+    void refusals_data() {
+        QTest::addColumn<QStringList>("files"); // name, text, name, text...
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString ballMain = QString::fromLatin1(readFile(kBall));
+        QTest::newRow("missing file")
+            << QStringList{} << QStringList{"gone.spr"} << "gone.spr: no such file\n";
+        QTest::newRow("too wide") << QStringList{"w.spr",  ballMain,
+                                                 "w.sprc", "777777777777777777777\r\n",
+                                                 "w.sprd", "000000000000000000000\r\n"}
+                                  << QStringList{"w.spr"}
+                                  << "w.spr: style side file, line 1: width 21 is outside 1..20\n";
+        QTest::newRow("bad digit")
+            << QStringList{"b.spr",          ballMain, "b.sprc",
+                           "070\r\n007\r\n", "b.sprd", "970\r\n4x7\r\n"}
+            << QStringList{"b.spr"}
+            << "b.spr: colour side file, row 2, column 2: 'x' is no colour digit\n";
+        QTest::newRow("bad Z80 width")
+            << QStringList{"z.spr",
+                           ";z80 Sprite (Do Not Erase Line)\r\n .db %101010101010101010101\r\n"}
+            << QStringList{"z.spr"} << "z.spr: line 2: width 21 is outside 1..20\n";
+        QTest::newRow("missing side file")
+            << QStringList{"s.spr", ballMain, "s.sprc", "070\r\n007\r\n"} << QStringList{"s.spr"}
+            << "s.spr: s.sprd: no such file\n";
+        QTest::newRow("missing palette value")
+            << QStringList{"two.ini", "Black\r\n0x00\r\nBlue\r\n0x69\r\n"}
+            << QStringList{kBall, "--palette", "two.ini"}
+            << kBall + ": Light Blue (colour 9, row 1, column 1) has no value in the palette, so "
+                       "nothing was saved.\n";
+        QTest::newRow("faulty palette")
+            << QStringList{"bad.ini", "Black\r\n0x00\r\nBlue\r\n69\r\n"}
+            << QStringList{kBall, "--palette", "bad.ini"}
+            << kBall + ": bad.ini, line 4: the value \"69\" must look like 0x27 (\"0x\" and 1 to 8 "
+                       "hex digits)\n";
+        QTest::newRow("output folder missing")
+            << QStringList{} << QStringList{kBall, "--palette", kPaletteFile, "-o", "no/x.inc"}
+            << kBall + ": no/x.inc: the folder does not exist\n";
+    }
+    void refusals() {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        for (int i = 0; i + 1 < files.size(); i += 2)
+            writeFile(path(files[i]), files[i + 1].toLatin1());
+        writeFile(path("out.inc"), "earlier\r\n");
+        const QStringList before = listing(dir_->path());
+        if (!arguments.contains("-o"))
+            arguments << "-o"
+                      << "out.inc";
+        const Run r = convert(arguments);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(QString::fromLocal8Bit(r.err), message);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(readFile(path("out.inc")), QByteArray("earlier\r\n"));
+        QCOMPARE(listing(dir_->path()), before);
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing") << QStringList{} << "no INPUT given";
+        QTest::newRow("no output") << QStringList{kBall} << "no output given (-o OUTPUT)";
+        QTest::newRow("unknown option")
+            << QStringList{kBall, "-o", "x.inc", "--colour"} << "unknown option --colour";
+        QTest::newRow("bad mode") << QStringList{kBall, "-o", "x.inc", "--mode", "ti"}
+                                  << "--mode: \"ti\" is none of c, x86, z80";
+        QTest::newRow("bad setting") << QStringList{kBall, "-o", "x.inc", "--x86-hex", "H"}
+                                     << "--x86-hex: \"H\" is none of 0x, h, dollar";
+        QTest::newRow("several into a file")
+            << QStringList{kBall, kBall, "-o", "x.inc"}
+            << "with several inputs, -o names a folder that exists (or -): x.inc";
+        QTest::newRow("scale without image") << QStringList{kBall, "-o", "x.inc", "--scale", "2"}
+                                             << "--scale applies to PNG output only";
+        QTest::newRow("image not PNG")
+            << QStringList{kBall, "-o", "x.bmp"} << "images are written as PNG only: x.bmp";
+    }
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, reason);
+        const Run r = convert(arguments);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(QString::fromLocal8Bit(r.err),
+                 "tilemint-convert: " + reason + " (see tilemint-convert --help)\n");
+        QCOMPARE(listing(dir_->path()), QStringList());
+    }
+
+    void helpAndVersion() {
+        Run r = convert({"--version"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("tilemint-convert " TILEMINT_VERSION "\n"));
+        r = convert({"--help"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.startsWith("Usage: tilemint-convert INPUT... -o OUTPUT"));
+    }
+
+    // The others still convert; the status tells of the one that did not.
+    void severalInputsOneBad() {
+        writeFile(path("in/other.spr"), readFile(kData + "/ball/x86/ball.spr"));
+        writeFile(path("in/other.sprx"), readFile(kData + "/ball/x86/ball.sprx"));
+        writeFile(path("in/other.spry"), readFile(kData + "/ball/x86/ball.spry"));
+        QDir().mkpath(path("out"));
+        const Run r = convert({kBall, "in/missing.spr", "in/other.spr", "-o", "out", "--suffix",
+                               "inc", "--palette", kPaletteFile});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, QByteArray("in/missing.spr: no such file\n"));
+        QCOMPARE(listing(path("out")), (QStringList{"ball.inc", "other.inc"}));
+        QCOMPARE(readFile(path("out/ball.inc")), readFile(kBall));
+        QCOMPARE(readFile(path("out/other.inc")), readFile(kData + "/ball/x86/ball.spr"));
+    }
+
+    // Images by their suffix: a PNG in, a scaled PNG out; the pixels are the cells.
+    void images() {
+        Run r = convert({kBall, "-o", "ball.png", "--scale", "3"});
+        QCOMPARE(r.status, 0);
+        const QImage image(path("ball.png"));
+        QCOMPARE(image.size(), QSize(9, 6));
+        QCOMPARE(qAlpha(image.pixel(4, 1)), 0); // the blank cell
+        QCOMPARE(QColor(image.pixel(0, 5)), QColor(image.pixel(2, 3)));
+        r = convert({kBall, "-o", "one.png"});
+        QCOMPARE(r.status, 0);
+        r = convert({"one.png", "-o", "-", "--mode", "c", "--palette", kPaletteFile});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, readFile(kBall));
+    }
+
+    // Without --palette: the palette the editor reads for that mode, or the defaults
+    // with one line on standard error. No palette file is ever made or changed.
+    void paletteRule() {
+        const QString bin = path("bin");
+        QDir().mkpath(bin);
+        const QString program = bin + "/tilemint-convert";
+        QVERIFY(QFile::copy(QStringLiteral(TILEMINT_CONVERT), program));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        const QStringList args{kBall, "-o", "-", "--mode", "x86"};
+
+        Run r = run(program, args, dir_->path(), env);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.err,
+                 QByteArray("tilemint-convert: no colors.ini found; using the default palette\n"));
+        QCOMPARE(r.out, readFile(kData + "/ball/x86/ball.spr"));
+        QCOMPARE(listing(dir_->path()), QStringList{"bin/tilemint-convert"});
+        // Z80 needs no palette and says nothing.
+        r = run(program, {kBall, "-o", "-", "--mode", "z80"}, dir_->path(), env);
+        QCOMPARE(r.err, QByteArray());
+
+        // Run from its own folder: the palette beside the program.
+        const QByteArray beside =
+            "Black\r\n0x00\r\nBlue\r\n0x69\r\nGreen\r\n0x70\r\nCyan\r\n0x0F\r\n"
+            "Red\r\n0xAA\r\nMagenta\r\n0x0F\r\nYellow\r\n0x0F\r\nWhite\r\n"
+            "0x0F\r\nGray\r\n0x0F\r\nLight Blue\r\n0xBB\r\n";
+        writeFile(bin + "/colors.ini", beside);
+        r = run(program, args, dir_->path(), env);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.out, QByteArray(";x86 Sprite (Do Not Erase Line)\r\n db 0xBB, 0x0F, 0x00\r\n"
+                                   " db 0xAA, 0xBB, 0x0F\r\n"));
+
+        // Installed: the configuration folder's palette comes first.
+        writeFile(path("share/tilemint/tilemint.hlp"), "help\r\n");
+        QByteArray config = beside;
+        config.replace("0xBB", "0xCC");
+        writeFile(path("config/tilemint/colors.ini"), config);
+        r = run(program, args, dir_->path(), env);
+        QCOMPARE(r.err, QByteArray());
+        QVERIFY(r.out.contains(" db 0xCC, 0x0F, 0x00"));
+        QCOMPARE(readFile(bin + "/colors.ini"), beside);
+        QCOMPARE(readFile(path("config/tilemint/colors.ini")), config);
+        QVERIFY(!QFileInfo::exists(path("config/tilemint/cColors.ini")));
+
+        // Without its image plugin the program still converts sprites, and refuses an
+        // image with a line that says why.
+        r = run(program, {kBall, "-o", "ball.png"}, dir_->path(), env);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(
+            r.err.startsWith((kBall + ": images cannot be read or written here: ").toLocal8Bit()),
+            r.err.constData());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY(!QFileInfo::exists(path("ball.png")));
+    }
+
+    // The converter and the window's Save go through the same functions: the same sprite
+    // in the same mode with the same palette gives the same files.
+    void sameAsWindowSave_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("C") << int(OutputMode::C);
+        QTest::newRow("x86") << int(OutputMode::X86);
+        QTest::newRow("Z80") << int(OutputMode::Z80);
+    }
+    void sameAsWindowSave() {
+        QFETCH(int, mode);
+        const OutputMode m = OutputMode(mode);
+        const QString sixteen = kData + "/palette/sixteen.ini";
+        QVERIFY(QFile::copy(sixteen, path("colors.ini")));
+        QVERIFY(QFile::copy(sixteen, path("cColors.ini")));
+        FakePlatform platform;
+        platform.folder = dir_->path();
+        platform.config = path("config");
+        Form1 form(platform);
+        QVERIFY(form.openFile(kData + "/ball/x86/ball.spr"));
+        if (m == OutputMode::C)
+            form.C_Click();
+        else if (m == OutputMode::Z80)
+            form.SelectZ80Mode();
+        platform.savePaths.enqueue(path("window.spr"));
+        form.save_Click();
+        QCOMPARE(platform.messageTexts(), QStringList());
+
+        const Run r = convert({kData + "/ball/x86/ball.spr", "-o", "convert.spr", "--mode",
+                               m == OutputMode::C     ? "c"
+                               : m == OutputMode::X86 ? "x86"
+                                                      : "z80",
+                               "--palette", path(paletteFileName(m))});
+        QCOMPARE(r.status, 0);
+        const QStringList suffixes = m == OutputMode::Z80 ? QStringList{""}
+                                     : m == OutputMode::C ? QStringList{"", "c", "d"}
+                                                          : QStringList{"", "x", "y"};
+        for (const QString &suffix : suffixes)
+            QCOMPARE(readFile(path("convert.spr" + suffix)), readFile(path("window.spr" + suffix)));
+        QVERIFY(!QFileInfo::exists(path("convert.spr") + (m == OutputMode::C ? "x" : "c")));
+    }
+
+    // tilemint FILE: the window's entry point. A refused file leaves the empty editor
+    // with the usual message; a file that is no sprite at all is named too.
+    void openFromCommandLine_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sprite") << kBall << QString();
+        QTest::newRow("missing") << "gone.spr"
+                                 << "Could Not Open gone.spr";
+        QTest::newRow("bad Z80") << "z.spr"
+                                 << "Error Accessing z.spr";
+        QTest::newRow("no side file") << "s.spr"
+                                      << "Could Not Open s.spr";
+    }
+    void openFromCommandLine() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        writeFile(path("z.spr"), ";z80 Sprite (Do Not Erase Line)\r\n .db %1\r\n"
+                                 " .db %1\r\n .db %1\r\n .db %1\r\n .db %1\r\n .db %1\r\n"
+                                 " .db %1\r\n .db %1\r\n .db %1\r\n .db %1\r\n .db %1\r\n"
+                                 " .db %1\r\n .db %1\r\n .db %1\r\n .db %1\r\n .db %1\r\n"
+                                 " .db %1\r\n .db %1\r\n .db %1\r\n .db %1\r\n .db %1\r\n");
+        writeFile(path("s.spr"), readFile(kBall));
+        FakePlatform platform;
+        platform.folder = dir_->path();
+        platform.config = path("config");
+        Form1 form(platform);
+        const QString target = file.startsWith('/') ? file : path(file);
+        const bool opened = form.openFile(target, true);
+        QCOMPARE(opened, message.isEmpty());
+        if (opened) {
+            QCOMPARE(form.document().filePath(), kBall);
+            QCOMPARE(form.sw(), 3);
+            QCOMPARE(platform.messageTexts(), QStringList());
+        } else {
+            QCOMPARE(platform.messageTexts(), QStringList{message.replace(file, target)});
+            QCOMPARE(form.sw(), 8); // the empty editor
+            QVERIFY(form.document().filePath().isEmpty());
+        }
+    }
+
+    // --help and --version need no display.
+    void editorAnswersWithoutDisplay() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        Run r = run(QStringLiteral(TILEMINT_EDITOR), {"--version"}, dir_->path(), env);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("tilemint " TILEMINT_VERSION "\n"));
+        r = run(QStringLiteral(TILEMINT_EDITOR), {"--help"}, dir_->path(), env);
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("[FILE]"));
+    }
+};
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
