@@ -30,6 +30,10 @@ public:
     // The rectangle a cell paints, its border lines included.
     QRect cellRect(int index) const;
 
+    // Marks one cell (grid index) with an outline drawn inside it; -1 marks none.
+    void setMarkedCell(int index);
+    int markedCell() const { return marked_; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -41,6 +45,7 @@ private:
     MouseHandler onDown_;
     MouseHandler onMove_;
     MouseHandler onUp_;
+    int marked_ = -1;
 };
 
 // Paints the cells that intersect the clip rectangle: fills first, then the inactive
