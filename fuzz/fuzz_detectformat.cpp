@@ -1,6 +1,7 @@
 // Open on arbitrary files: the input up to its first NUL byte is the file chosen, the
 // rest, cut again at a NUL, the style and the colour side file beside it. Open reads the
-// first two fields and hands over to the reader of the format the second one names;
+// first two fields and hands over to the reader of the format the marker line (or,
+// without one, the second field) names;
 // that reader either refuses the file or gives a sprite within the grid.
 #include "fuzzsupport.h"
 #include "spritefiles/colorsprite.h"
@@ -27,13 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(format.has_value());
+    // A marker first line decides; without one, the second field decides: of a sprite
+    // file's second fields only the C declaration holds "[]", only a Z80 row ".d".
+    const QByteArray marker = fields[0].trimmed();
     const QByteArray second = fields[1];
-    FUZZ_CHECK(*format == (second.contains("[]")   ? OutputMode::C
-                           : second.contains(".d") ? OutputMode::Z80
-                                                   : OutputMode::X86));
-    // A sprite file's second field is its first row or its declaration: of those only
-    // the C declaration holds "[]", only a Z80 row ".d".
-    FUZZ_CHECK(*format == detectFormat(second));
+    if (marker == "/*C Sprite (Do Not Erase Line)*/") {
+        FUZZ_CHECK(*format == OutputMode::C);
+    } else if (marker == ";x86 Sprite (Do Not Erase Line)") {
+        FUZZ_CHECK(*format == OutputMode::X86);
+    } else if (marker == kZ80Header) {
+        FUZZ_CHECK(*format == OutputMode::Z80);
+    } else {
+        FUZZ_CHECK(*format == (second.contains("[]")   ? OutputMode::C
+                               : second.contains(".d") ? OutputMode::Z80
+                                                       : OutputMode::X86));
+        FUZZ_CHECK(*format == detectFormat(second));
+    }
 
     if (*format == OutputMode::Z80) {
         const Result<Z80Sprite> sprite = parseZ80(main);

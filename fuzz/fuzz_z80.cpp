@@ -1,6 +1,7 @@
-// The Z80 reader on arbitrary bytes. It accepts exactly the files whose first row
-// gives a width and whose number of rows gives a height in 1..20; what it accepts it
-// reads as the rows say, paints inside the sprite only, and writes back unchanged.
+// The Z80 reader on arbitrary bytes. Without a width line it accepts exactly the files
+// whose first row gives a width and whose number of rows gives a height in 1..20; what
+// it accepts it reads as the rows say, paints inside the sprite only, and writes back
+// unchanged.
 #include "canvas/grid.h"
 #include "fuzzsupport.h"
 #include "shell/gridsprite.h"
@@ -19,6 +20,18 @@ QByteArray digitsOf(const QByteArray &row) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes = fuzz::bytesOf(data, size);
     const Result<Z80Sprite> sprite = parseZ80(bytes);
+    if (hasZ80WidthLine(bytes)) {
+        // A file with a width line is read line by line: whatever it accepts fits the
+        // grid and has a row for every cell.
+        if (sprite) {
+            FUZZ_CHECK(sprite->width >= 1 && sprite->width <= Grid::kColumns);
+            FUZZ_CHECK(sprite->height >= 1 && sprite->height <= Grid::kRows);
+            FUZZ_CHECK(sprite->painted.size() == size_t(sprite->width * sprite->height));
+        } else {
+            FUZZ_CHECK(!sprite.error().isEmpty());
+        }
+        return 0;
+    }
 
     // What the file says, read the plain way.
     const QList<QByteArray> fields = readAllFields(bytes);

@@ -91,6 +91,7 @@ private slots:
                                            form.importImage,
                                            form.exportImage,
                                            form.pasteImage,
+                                           form.copyCode,
                                            form.flipHorizontal,
                                            form.flipVertical,
                                            form.rotateClockwise,

@@ -2,6 +2,7 @@
 #include "palette/palette.h"
 #include "shell/form1.h"
 #include "shell/form4.h"
+#include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
 #include "support/testfiles.h"
@@ -148,7 +149,14 @@ private slots:
         QCOMPARE(p->Label1->focusPolicy(), Qt::NoFocus);
         QCOMPARE(p->Frame1->focusPolicy(), Qt::NoFocus);
 
-        // It lies beside the main window, not over it.
+        // It never covers the designed block: on a screen too narrow for the window with
+        // its code view and the picker side by side, it covers the code view.
+        const QWidget *block = form_->Frame1->parentWidget();
+        const QRect blockRect(block->mapToGlobal(QPoint(0, 0)), block->size());
+        QVERIFY(!p->frameGeometry().intersects(blockRect));
+        // Without the code view it lies beside the main window, not over it.
+        form_->setCodeShown(false);
+        p->placeBesideOwner();
         QVERIFY2(!p->frameGeometry().intersects(form_->frameGeometry()),
                  qPrintable(QStringLiteral("%1,%2 %3x%4 / %5,%6 %7x%8")
                                 .arg(p->frameGeometry().x())

@@ -1,13 +1,13 @@
-// Micro-benchmarks of the core paths. Painting needs a QGuiApplication; it runs on the
-// offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Micro-benchmarks of the core paths. Painting and the code view need a QApplication; it
+// runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,14 +1,18 @@
 #include "shell/form1.h"
 
+#include "shell/codeview.h"
 #include "shell/spriteframe.h"
+#include "shell/statusline.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -32,9 +36,21 @@ Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platfor
     connect(&document_, &SpriteDocument::fileChanged, this, [this] { showTitle(); });
     connect(&document_, &SpriteDocument::modifiedChanged, this,
             [this](bool modified) { setWindowModified(modified); });
+    // The code view and the status bar follow every change; the text is made once per
+    // burst of changes.
+    connect(&document_, &SpriteDocument::cellsChanged, codeView, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::sizeChanged, codeView, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::modeChanged, codeView, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::colorsChanged, codeView, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::fileChanged, codeView, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::sizeChanged, this, &Form1::showStatus);
+    connect(&document_, &SpriteDocument::modeChanged, this, &Form1::showStatus);
+    connect(&document_, &SpriteDocument::colorsChanged, this, &Form1::showStatus);
     Form_Load();
     QSettings store(outputChoiceFile(), QSettings::IniFormat);
     outputChoice = loadOutputChoice(store);
+    setCodeShown(store.value(QStringLiteral("view/code"), true).toBool());
+    showStatus();
 }
 
 Form1::~Form1() {
@@ -44,9 +60,15 @@ Form1::~Form1() {
 }
 
 void Form1::createControls() {
-    auto *client = new QWidget(this);
+    // The designed block keeps the top-left corner; the code view takes the rest.
+    auto *central = new QWidget(this);
+    auto *row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *client = new QWidget(central);
     client->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(client);
+    row->addWidget(client, 0, Qt::AlignLeft | Qt::AlignTop);
+    setCentralWidget(central);
 
     Frame1 = new SpriteFrame(Shape1, client);
     Frame1->setGeometry(0, 8, 361, 377);
@@ -82,6 +104,12 @@ void Form1::createControls() {
     Label3->setFont(font);
     Label3->move(168, 424);
     Label3->adjustSize();
+
+    codeView = new CodeView(*this, central);
+    row->addWidget(codeView, 1);
+    statusLine = new StatusLine(this);
+    statusBar()->addWidget(statusLine, 1);
+    statusBar()->setSizeGripEnabled(false);
 }
 
 void Form1::createMenus() {
@@ -127,6 +155,11 @@ void Form1::createMenus() {
     C = item(mode, QStringLiteral("&C"), &Form1::C_Click, true);
     x86 = item(mode, QStringLiteral("&x86"), &Form1::x86_Click, true);
     ti = item(mode, QStringLiteral("&Z80"), &Form1::ti_Click, true);
+
+    view = bar->addMenu(QStringLiteral("&View"));
+    code = item(view, QStringLiteral("&Code"), &Form1::code_Click, true);
+    copyCode = item(view, QStringLiteral("C&opy Code"), &Form1::copyCode_Click);
+    copyCode->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
     help = bar->addMenu(QStringLiteral("Help"));
     helpme = item(help, QStringLiteral("&Help"), &Form1::helpme_Click);
@@ -304,6 +337,7 @@ void Form1::ClearGrid() {
 void Form1::pen_Click() {
     pen->setChecked(!pen->isChecked());
     eraser->setChecked(!eraser->isChecked());
+    showStatus();
 }
 
 void Form1::eraser_Click() {

@@ -26,8 +26,10 @@ class QUndoStack;
 
 namespace tilemint {
 
+class CodeView;
 class Form4;
 class SpriteFrame;
+class StatusLine;
 
 // The window title, and the title of every message box.
 inline const QString kWindowTitle = QStringLiteral("Tilemint");
@@ -68,6 +70,8 @@ public:
     QScrollBar *VScroll1 = nullptr;
     QScrollBar *HScroll1 = nullptr;
     QLabel *Label3 = nullptr;
+    CodeView *codeView = nullptr;     // the pane right of the designed block
+    StatusLine *statusLine = nullptr; // mode, tool, colours and size, at the bottom
 
     // Menus and items, named as in the menu tree.
     QMenu *file = nullptr;
@@ -92,6 +96,9 @@ public:
     QAction *C = nullptr;
     QAction *x86 = nullptr;
     QAction *ti = nullptr;
+    QMenu *view = nullptr;
+    QAction *code = nullptr;     // shows or hides the code view
+    QAction *copyCode = nullptr; // the code view's text to the clipboard
     QMenu *help = nullptr;
     QAction *helpme = nullptr;
     QAction *about = nullptr;
@@ -168,6 +175,13 @@ public:
     // Opens the dialog; Ok takes its choice over and keeps it for the next run.
     void outputSettings_Click();
     OutputChoice outputChoice; // how Save writes the main file
+
+    // --- View menu and status bar (form1_view.cpp) --------------------------------
+    void code_Click();
+    void copyCode_Click();
+    // Shows or hides the code view; the window keeps the designed block where it is.
+    void setCodeShown(bool shown);
+    void showStatus();
 
     // --- Help menu and Exit (form1_help.cpp) -------------------------------------
     void helpme_Click();

@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 
 #include "palette/palette.h"
+#include "shell/codeview.h"
 #include "shell/form4.h"
 #include "spritefiles/textchannel.h"
 
@@ -76,6 +77,7 @@ void Form1::outputSettings_Click() {
         outputChoice = dialog->choice();
         QSettings store(outputChoiceFile(), QSettings::IniFormat);
         saveOutputChoice(store, outputChoice);
+        codeView->scheduleUpdate();
     });
     dialog->open();
 }

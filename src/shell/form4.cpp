@@ -1,7 +1,9 @@
 #include "shell/form4.h"
 
 #include "palette/palette.h"
+#include "shell/codeview.h"
 #include "shell/form1.h"
+#include "shell/statusline.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -178,7 +180,9 @@ QStringList Form4::WriteDefaultPalettes() {
         return {};
     owner_.platform().message(defaultPaletteNote(plan), kWindowTitle, Platform::Icon::Information,
                               false);
-    return applyDefaultPalettes(plan);
+    const QStringList errors = applyDefaultPalettes(plan);
+    owner_.codeView->paletteChanged();
+    return errors;
 }
 
 bool Form4::loadList(QString *error, PaletteState *state) {
@@ -207,8 +211,10 @@ bool Form4::loadList(QString *error, PaletteState *state) {
         return false;
     }
     // The list is not sorted: an entry's position is its colour index.
-    for (const PalettePair &pair : *pairs)
-        Combo1->addItem(pair.name);
+    // Each name with a swatch of its colour; the position is the colour index.
+    for (int i = 0; i < pairs->size(); ++i)
+        Combo1->addItem(colorSwatch(standardColor(i < kStandardColorCount ? i : 0)),
+                        (*pairs)[i].name);
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QStringLiteral("-Select Color-"));
     return true;
@@ -287,6 +293,7 @@ void Form4::Command1_Click() {
     switch (result.status) {
     case RedefineStatus::Done:
         setLabel1(entry.digits);
+        owner_.codeView->paletteChanged();
         break;
     case RedefineStatus::NameNotFound:
         owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,

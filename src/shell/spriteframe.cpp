@@ -267,6 +267,16 @@ QRect SpriteFrame::cellArea() const {
     return gridRect(grid_);
 }
 
+void SpriteFrame::setMarkedCell(int index) {
+    if (index < -1 || index >= Grid::kCells || index == marked_)
+        return;
+    if (marked_ >= 0)
+        update(rectOf(grid_, marked_));
+    marked_ = index;
+    if (marked_ >= 0)
+        update(rectOf(grid_, marked_));
+}
+
 void SpriteFrame::refreshChangedCells(Grid &grid) {
     const int n = grid.changedCount();
     if (n == 0)
@@ -323,6 +333,19 @@ void SpriteFrame::paintEvent(QPaintEvent *event) {
     for (const QRect &r : event->region()) {
         painter.setClipRect(r);
         paintCells(painter, grid_, r);
+    }
+    if (marked_ >= 0) {
+        // Two rings inside the cell's border, dark and light, so the mark shows on every
+        // colour.
+        const QRect inside = rectOf(grid_, marked_).adjusted(1, 1, -2, -2);
+        if (event->rect().intersects(inside)) {
+            painter.setClipRect(event->rect());
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::black, 0));
+            painter.drawRect(inside.adjusted(1, 1, -1, -1));
+            painter.setPen(QPen(QColor(0xFF, 0xD8, 0x4D), 0));
+            painter.drawRect(inside);
+        }
     }
 }
 

@@ -34,6 +34,10 @@ public:
     QRect cellRect(int index) const;
     QRect cellArea() const;
 
+    // Marks one cell (grid index) with an outline drawn inside it; -1 marks none.
+    void setMarkedCell(int index);
+    int markedCell() const { return marked_; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -45,6 +49,7 @@ private:
     MouseHandler onDown_;
     MouseHandler onMove_;
     MouseHandler onUp_;
+    int marked_ = -1;
 };
 
 // Paints the cells that intersect the clip rectangle: fills first, then the inactive

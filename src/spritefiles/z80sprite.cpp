@@ -72,18 +72,26 @@ Result<Z80Sprite> parseZ80Lines(const QByteArray &data, int width) {
 }
 } // namespace
 
+namespace {
+// The width of the "; width N" comment on the second line, 0 without one. Only the
+// second line decides; a classic file's second line is its first row.
+int secondLineWidth(const QByteArray &data) {
+    const qsizetype end1 = data.indexOf('\n');
+    if (end1 < 0)
+        return 0;
+    const qsizetype end2 = data.indexOf('\n', end1 + 1);
+    return widthComment(data.mid(end1 + 1, end2 < 0 ? -1 : end2 - end1 - 1));
+}
+} // namespace
+
+bool hasZ80WidthLine(const QByteArray &data) {
+    return secondLineWidth(data) != 0;
+}
+
 Result<Z80Sprite> parseZ80(const QByteArray &data) {
     using R = Result<Z80Sprite>;
-    {
-        // Only the second line decides; a classic file's second line is its first row.
-        const qsizetype end1 = data.indexOf('\n');
-        if (end1 >= 0) {
-            const qsizetype end2 = data.indexOf('\n', end1 + 1);
-            const int width = widthComment(data.mid(end1 + 1, end2 < 0 ? -1 : end2 - end1 - 1));
-            if (width != 0)
-                return parseZ80Lines(data, width);
-        }
-    }
+    if (const int width = secondLineWidth(data))
+        return parseZ80Lines(data, width);
     // The header and at most 20 rows are kept; one field more already makes the file
     // too high, so nothing after it is looked at.
     const QList<QByteArray> fields = firstFields(data, 22);

@@ -38,6 +38,10 @@ struct Z80Sprite {
     }
 };
 
+// Whether the text's second line is a "; width N" comment: such a file is read line by
+// line, and a classic file needs no more than its first 22 fields.
+bool hasZ80WidthLine(const QByteArray &data);
+
 // Parses a whole Z80 sprite file. A classic file: the width comes from the first row
 // (the characters after its first "%"), the height from the number of fields after the
 // header line. A file whose second line is "; width N" is read line by line: each line

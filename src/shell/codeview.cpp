@@ -1,0 +1,452 @@
+#include "shell/codeview.h"
+
+#include "canvas/colors.h"
+#include "canvas/tools.h"
+#include "document/spritefile.h"
+#include "shell/form1.h"
+#include "shell/spriteframe.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace tilemint {
+
+CodeView::CodeView(Form1 &form, QWidget *parent) : QWidget(parent), form_(form) {
+    // The tooltip of a cell works with the pane hidden too.
+    form_.Frame1->installEventFilter(this);
+}
+
+void CodeView::paintEvent(QPaintEvent *event) {
+    QWidget::paintEvent(event);
+    // The controls, the palette and the text come right after the window's first paint,
+    // so they never hold up its first appearance.
+    if (!readyAsked_) {
+        readyAsked_ = true;
+        QTimer::singleShot(0, this, &CodeView::ensureReady);
+    }
+}
+
+void CodeView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (isReady()) {
+        form_.Frame1->setMouseTracking(true);
+        if (dirty_)
+            updateNow();
+    }
+}
+
+void CodeView::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
+    // Without the text, a marked cell would point at nothing.
+    if (!isReady() || !isHidden())
+        return;
+    form_.Frame1->setMouseTracking(false);
+    hoverRow_ = hoverColumn_ = -1;
+    markCell(-1, -1);
+}
+
+void CodeView::ensureReady() {
+    if (isReady())
+        return;
+    readyAsked_ = true;
+    auto *title = new QLabel(QStringLiteral("Code"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    copy_ = new QPushButton(QStringLiteral("Copy"), this);
+    copy_->setToolTip(QStringLiteral("Copy the code to the clipboard (Ctrl+Shift+C)"));
+    copy_->setFocusPolicy(Qt::NoFocus);
+    connect(copy_, &QPushButton::clicked, this, [this] { copyToClipboard(); });
+
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text_->setUndoRedoEnabled(false);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
+    text_->setFont(fixed);
+    connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] { cursorMoved(); });
+
+    reason_ = new QLabel(this);
+    reason_->setWordWrap(true);
+    reason_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    reason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reason_->hide();
+    notes_ = new QLabel(this);
+    notes_->setWordWrap(true);
+    notes_->hide();
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(title);
+    top->addStretch(1);
+    top->addWidget(copy_);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(6, 6, 6, 6);
+    box->addLayout(top);
+    box->addWidget(text_, 1);
+    box->addWidget(reason_, 1);
+    box->addWidget(notes_);
+
+    watcher_ = new QFileSystemWatcher(this);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { paletteChanged(); });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { paletteChanged(); });
+
+    if (!isHidden())
+        form_.Frame1->setMouseTracking(true);
+    dirty_ = true;
+    updateNow();
+}
+
+void CodeView::scheduleUpdate() {
+    dirty_ = true;
+    if (!isReady() || isHidden() || pending_)
+        return;
+    pending_ = true;
+    // A queued call runs before the window's next repaint, which Qt posts at a lower
+    // priority, and after the rest of the change that asked for it.
+    QMetaObject::invokeMethod(this, &CodeView::updateNow, Qt::QueuedConnection);
+}
+
+void CodeView::paletteChanged() {
+    palette_.loaded = false;
+    scheduleUpdate();
+}
+
+void CodeView::updateNow() {
+    pending_ = false;
+    if (!isReady() || !dirty_)
+        return;
+    dirty_ = false;
+    const SpriteCode code = currentCode();
+    if (code.ok())
+        showCode(code);
+    else
+        showReason(QStringLiteral("No code to show: %1").arg(code.error));
+}
+
+const CodeView::PaletteCache &CodeView::palette(OutputMode mode) {
+    const QString path = form_.palettePath(mode);
+    // Until the pane is made nothing watches the files, so a tooltip reads them anew.
+    if (palette_.loaded && palette_.path == path && watcher_)
+        return palette_;
+    PaletteCache p;
+    p.loaded = true;
+    p.path = path;
+    const Result<QList<PalettePair>> pairs = readPaletteFile(path, &p.state);
+    if (pairs) {
+        for (const PalettePair &pair : *pairs)
+            p.names.append(pair.name);
+        p.values = paletteValueTable(*pairs);
+    } else if (p.state == PaletteState::Missing) {
+        p.error = QStringLiteral("the palette file %1 is missing. Options > ForeColor Picker "
+                                 "creates it.")
+                      .arg(QDir::toNativeSeparators(path));
+    } else {
+        p.error = QDir::toNativeSeparators(pairs.error());
+    }
+    palette_ = p;
+    if (watcher_)
+        watchPalette(path);
+    return palette_;
+}
+
+void CodeView::watchPalette(const QString &path) {
+    const QStringList old = watcher_->files() + watcher_->directories();
+    if (!old.isEmpty())
+        watcher_->removePaths(old);
+    // The folder tells of a palette made, replaced or removed; the file of one changed
+    // in place.
+    QStringList paths{QFileInfo(path).absolutePath(), form_.paletteFolder()};
+    if (QFileInfo::exists(path))
+        paths.append(path);
+    paths.removeDuplicates();
+    watcher_->addPaths(paths);
+}
+
+SpriteCode CodeView::currentCode() {
+    const Sprite &s = form_.document().sprite();
+    const OutputSettings settings = form_.outputChoice.settingsFor(form_.document().filePath());
+    if (s.mode == OutputMode::Z80)
+        return buildSpriteCode(s, OutputMode::Z80, {}, settings);
+    const PaletteCache &p = palette(s.mode);
+    if (!p.error.isEmpty()) {
+        SpriteCode failed;
+        failed.error = p.error;
+        return failed;
+    }
+    return buildSpriteCode(s, s.mode, p.values, settings);
+}
+
+bool CodeView::copyToClipboard() {
+    const SpriteCode code = currentCode();
+    if (!code.ok())
+        return false;
+    QGuiApplication::clipboard()->setText(code.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    return true;
+}
+
+QString CodeView::shownText() const {
+    return text_ && !text_->isHidden() ? text_->toPlainText() : QString();
+}
+
+QString CodeView::shownReason() const {
+    return reason_ && !reason_->isHidden() ? reason_->text() : QString();
+}
+
+QString CodeView::shownNotes() const {
+    return notes_ && !notes_->isHidden() ? notes_->text() : QString();
+}
+
+void CodeView::showCode(const SpriteCode &code) {
+    reason_->hide();
+    text_->show();
+    copy_->setEnabled(true);
+    placingCursor_ = true; // the edits below move the cursor; that is no choice of a cell
+    QTextDocument *doc = text_->document();
+    if (lines_.size() != code.lines.size() || lines_.isEmpty()) {
+        const int h = text_->horizontalScrollBar()->value();
+        const int v = text_->verticalScrollBar()->value();
+        const int position = text_->textCursor().position();
+        text_->setPlainText(code.lines.join(QLatin1Char('\n')));
+        QTextCursor c(doc);
+        c.setPosition(std::min(position, doc->characterCount() - 1));
+        text_->setTextCursor(c);
+        text_->horizontalScrollBar()->setValue(h);
+        text_->verticalScrollBar()->setValue(v);
+    } else {
+        // Only the lines that changed are replaced: a stroke changes one row at a time.
+        QTextCursor c(doc);
+        bool editing = false;
+        for (int i = 0; i < code.lines.size(); ++i) {
+            if (lines_[i] == code.lines[i])
+                continue;
+            if (!editing) {
+                c.beginEditBlock();
+                editing = true;
+            }
+            const QTextBlock block = doc->findBlockByNumber(i);
+            c.setPosition(block.position());
+            c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+            c.insertText(code.lines[i]);
+        }
+        if (editing)
+            c.endEditBlock();
+    }
+    placingCursor_ = false;
+    // What Save would tell after writing this text (a value its type cannot hold).
+    notes_->setText(code.notes.join(QLatin1Char('\n')));
+    notes_->setVisible(!code.notes.isEmpty());
+    lines_ = code.lines;
+    code_ = code;
+    applyHighlight(false);
+}
+
+void CodeView::showReason(const QString &reason) {
+    text_->hide();
+    text_->clear();
+    reason_->setText(reason);
+    reason_->show();
+    notes_->hide();
+    copy_->setEnabled(false);
+    lines_.clear();
+    code_ = SpriteCode();
+    highlight_ = CellSpan{0, 0, 0};
+    markCell(-1, -1);
+}
+
+// --- cell and code -----------------------------------------------------------------------
+
+void CodeView::highlightCell(int row, int column) {
+    if (row == hoverRow_ && column == hoverColumn_)
+        return;
+    hoverRow_ = row;
+    hoverColumn_ = column;
+    applyHighlight(true);
+}
+
+void CodeView::applyHighlight(bool scrollTo) {
+    if (!isReady())
+        return;
+    // A cell has a place in the text shown.
+    auto placed = [this](int row, int column) {
+        return code_.ok() && row >= 0 && column >= 0 && column < code_.width &&
+               size_t(row * code_.width + column) < code_.spans.size();
+    };
+    if (markedRow_ >= 0 && !placed(markedRow_, markedColumn_))
+        markCell(-1, -1); // the cell left the sprite
+    const int row = hoverRow_ >= 0 ? hoverRow_ : markedRow_;
+    const int column = hoverRow_ >= 0 ? hoverColumn_ : markedColumn_;
+    const bool known = placed(row, column);
+    QList<QTextEdit::ExtraSelection> selections;
+    highlight_ = CellSpan{0, 0, 0};
+    if (known) {
+        highlight_ = code_.span(row, column);
+        const QTextBlock block = text_->document()->findBlockByNumber(highlight_.line);
+        QTextEdit::ExtraSelection sel;
+        sel.cursor = QTextCursor(text_->document());
+        sel.cursor.setPosition(block.position() + highlight_.column);
+        sel.cursor.setPosition(block.position() + highlight_.column + highlight_.length,
+                               QTextCursor::KeepAnchor);
+        sel.format.setBackground(QColor(0xFF, 0xD8, 0x4D));
+        sel.format.setForeground(Qt::black);
+        selections.append(sel);
+        if (scrollTo) {
+            // Brings the value into sight without moving the text cursor.
+            QTextCursor end = sel.cursor;
+            QTextCursor start = sel.cursor;
+            start.setPosition(sel.cursor.anchor());
+            const QRect r = text_->cursorRect(start).united(text_->cursorRect(end));
+            const QRect view = text_->viewport()->rect();
+            QScrollBar *hbar = text_->horizontalScrollBar();
+            if (r.left() < view.left())
+                hbar->setValue(hbar->value() + r.left() - view.left() - 8);
+            else if (r.right() > view.right())
+                hbar->setValue(hbar->value() + r.right() - view.right() + 8);
+            if (r.top() < view.top() || r.bottom() > view.bottom())
+                text_->verticalScrollBar()->setValue(std::max(0, highlight_.line - 2));
+        }
+    }
+    text_->setExtraSelections(selections);
+}
+
+void CodeView::placeCursor(int line, int column) {
+    if (!isReady() || line < 0 || line >= text_->document()->blockCount())
+        return;
+    const QTextBlock block = text_->document()->findBlockByNumber(line);
+    QTextCursor c(text_->document());
+    c.setPosition(block.position() + std::clamp(column, 0, block.length() - 1));
+    text_->setTextCursor(c);
+}
+
+void CodeView::cursorMoved() {
+    if (placingCursor_ || !code_.ok())
+        return;
+    const QTextCursor c = text_->textCursor();
+    const int line = c.blockNumber();
+    const int column = c.positionInBlock();
+    // The cell whose value holds the cursor; else the value before it on its line (the
+    // cursor is on a separator), else the line's first value (it is on the directive).
+    int found = -1;
+    int before = -1;
+    int first = -1;
+    for (size_t i = 0; i < code_.spans.size() && found < 0; ++i) {
+        const CellSpan &s = code_.spans[i];
+        if (s.line != line)
+            continue;
+        if (column >= s.column && column < s.column + s.length)
+            found = int(i);
+        else if (s.column + s.length <= column &&
+                 (before < 0 || code_.spans[size_t(before)].column < s.column))
+            before = int(i);
+        else if (s.column > column && (first < 0 || code_.spans[size_t(first)].column > s.column))
+            first = int(i);
+    }
+    if (found < 0)
+        found = before >= 0 ? before : first;
+    if (found >= 0) {
+        markCell(found / code_.width, found % code_.width);
+        applyHighlight(false);
+        return;
+    }
+    markCell(-1, -1);
+    applyHighlight(false);
+}
+
+void CodeView::markCell(int row, int column) {
+    markedRow_ = row;
+    markedColumn_ = column;
+    form_.Frame1->setMarkedCell(row < 0 ? -1 : Grid::index(row + 1, column));
+}
+
+bool CodeView::cellAt(const QPointF &p, int *row, int *column) const {
+    const CellsUnder hit = cellsUnder(form_.Shape1, float(p.x()), float(p.y()));
+    const Sprite &s = form_.document().sprite();
+    for (int k = 0; k < hit.count; ++k) {
+        const int r = hit.cells[k] / Grid::kColumns;
+        const int c = hit.cells[k] % Grid::kColumns;
+        if (s.inside(r, c)) {
+            *row = r;
+            *column = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString CodeView::cellToolTip(int row, int column) {
+    const Sprite &s = form_.document().sprite();
+    if (!s.inside(row, column))
+        return QString();
+    const int color = s.at(row, column).color;
+    const QString where = QStringLiteral("Row %1, column %2").arg(row + 1).arg(column + 1);
+    if (s.mode == OutputMode::Z80) {
+        const QString name = QString::fromLatin1(standardColorName(color));
+        const SpriteCode code = isReady() && code_.ok() && !isHidden() ? code_ : currentCode();
+        if (!code.ok() || size_t(row * code.width + column) >= code.spans.size())
+            return QStringLiteral("%1: %2").arg(where, name);
+        const CellSpan &span = code.span(row, column);
+        return QStringLiteral("%1: %2, bit %3")
+            .arg(where, name, code.lines[span.line].mid(span.column, span.length));
+    }
+    const PaletteCache &p = palette(s.mode);
+    const QString name =
+        color < p.names.size() ? p.names[color] : QString::fromLatin1(standardColorName(color));
+    const QString value = color < p.values.size() && !p.values[color].isEmpty()
+                              ? p.values[color]
+                              : QStringLiteral("no palette value");
+    return QStringLiteral("%1: %2, %3").arg(where, name, value);
+}
+
+bool CodeView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != form_.Frame1)
+        return QWidget::eventFilter(watched, event);
+    int row = -1;
+    int column = -1;
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        // Pointing at a cell shows its value; a drag leaves the text to the stroke.
+        const auto *e = static_cast<QMouseEvent *>(event);
+        if (e->buttons() == Qt::NoButton && isReady() && !isHidden()) {
+            if (!cellAt(e->position(), &row, &column))
+                row = column = -1;
+            highlightCell(row, column);
+        }
+        break;
+    }
+    case QEvent::Leave:
+        if (isReady())
+            highlightCell(-1, -1);
+        break;
+    case QEvent::ToolTip: {
+        const auto *e = static_cast<QHelpEvent *>(event);
+        const QString tip = cellAt(e->pos(), &row, &column) ? cellToolTip(row, column) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(e->globalPos(), tip, form_.Frame1);
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace tilemint

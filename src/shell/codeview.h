@@ -1,0 +1,119 @@
+#pragma once
+
+// The code view: the pane beside the grid that shows the main file as Save would write
+// it now, with Copy, and the link between a cell and the value or digit it becomes.
+
+#include "canvas/modes.h"
+#include "palette/palette.h"
+#include "spritefiles/spritecode.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QFileSystemWatcher;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tilemint {
+
+class Form1;
+
+class CodeView : public QWidget {
+    Q_OBJECT
+public:
+    // Creates an empty pane: its controls, the palette and the text wait for
+    // ensureReady(), which the pane asks for right after its first paint.
+    explicit CodeView(Form1 &form, QWidget *parent = nullptr);
+
+    // Creates the controls and shows the current text. Cheap once done.
+    void ensureReady();
+    bool isReady() const { return text_ != nullptr; }
+
+    // Something the text depends on changed: the text is brought up to date once the
+    // events now being handled are done (several changes in one go make one update).
+    void scheduleUpdate();
+    // The palette files may have changed: they are read again at the next update.
+    void paletteChanged();
+    // Brings the text up to date now (the pane's own update; tests call it too).
+    void updateNow();
+
+    // The main text as Save would write it now, built anew (CR LF after each line), and
+    // why it cannot be made (empty when it can).
+    SpriteCode currentCode();
+    // Puts the current text on the clipboard, lines ended by "\n"; false (and nothing
+    // copied) when it cannot be made.
+    bool copyToClipboard();
+
+    // The text shown (empty while the reason is shown instead), and the reason.
+    QString shownText() const;
+    QString shownReason() const;
+    // The notes shown under the text (what Save would tell after writing it).
+    QString shownNotes() const;
+    // The characters highlighted in the text: line, column and length (length 0: none).
+    CellSpan highlightedSpan() const { return highlight_; }
+    // The sprite cell (row, column from 0) marked in the grid, or -1, -1.
+    int markedRow() const { return markedRow_; }
+    int markedColumn() const { return markedColumn_; }
+
+    // Highlights the value or digit of the sprite cell (row, column from 0); -1 clears.
+    void highlightCell(int row, int column);
+    // Places the text cursor at (line, column) of the text, as a click there would.
+    void placeCursor(int line, int column);
+    // The tooltip of a sprite cell: row and column from 1, colour name and value.
+    QString cellToolTip(int row, int column);
+
+    // Wide enough for a 12-wide C row at 9 pt; a wider row scrolls.
+    QSize sizeHint() const override { return QSize(460, 453); }
+    QSize minimumSizeHint() const override { return QSize(240, 200); }
+
+    QPlainTextEdit *textEdit() const { return text_; }
+    QPushButton *copyButton() const { return copy_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct PaletteCache {
+        bool loaded = false;
+        QString path;
+        PaletteState state = PaletteState::Good;
+        QString error;
+        QStringList names;
+        QStringList values;
+    };
+    const PaletteCache &palette(OutputMode mode);
+    void watchPalette(const QString &path);
+    void showCode(const SpriteCode &code);
+    void showReason(const QString &reason);
+    void applyHighlight(bool scrollTo);
+    void cursorMoved();
+    // The sprite cell under a point of the grid frame, or false.
+    bool cellAt(const QPointF &p, int *row, int *column) const;
+    void markCell(int row, int column);
+
+    Form1 &form_;
+    QPlainTextEdit *text_ = nullptr;
+    QLabel *reason_ = nullptr;
+    QLabel *notes_ = nullptr;
+    QPushButton *copy_ = nullptr;
+    QFileSystemWatcher *watcher_ = nullptr;
+    PaletteCache palette_;
+    QStringList lines_; // the lines shown
+    SpriteCode code_;   // the text shown and its cells' places
+    bool pending_ = false;
+    bool dirty_ = true;
+    bool readyAsked_ = false;
+    bool placingCursor_ = false;
+    CellSpan highlight_{0, 0, 0};
+    int hoverRow_ = -1;
+    int hoverColumn_ = -1;
+    int markedRow_ = -1;
+    int markedColumn_ = -1;
+};
+
+} // namespace tilemint

@@ -1,0 +1,354 @@
+// The code view: its text is the main file Save writes, it follows every change, each
+// cell maps to its value or digit and back, Copy, the reason shown when no text can be
+// made; the status bar and the picker's swatches.
+#include "shell/codeview.h"
+#include "shell/form1.h"
+#include "shell/form4.h"
+#include "shell/outputsettingsdialog.h"
+#include "shell/spriteframe.h"
+#include "shell/statusline.h"
+#include "support/fakeplatform.h"
+#include "support/formstate.h"
+#include "support/testfiles.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tilemint;
+using namespace tilemint::testing;
+
+namespace {
+
+// Every colour has its own value, so a value found in the text names its colour.
+QString valueOf(int index) {
+    return QStringLiteral("0x") +
+           QStringLiteral("%1").arg(index * 17 + 1, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+// A w x h sprite in many colours with blank cells among them.
+Sprite colourful(int w, int h, OutputMode mode) {
+    Sprite s = resizedSprite(emptySprite(), w, h);
+    s.mode = mode;
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            if ((r + 2 * c) % 5 == 0)
+                continue; // blank
+            const int colour = mode == OutputMode::Z80 ? kBlack : (r * 7 + c * 3) % 15;
+            s.at(r, c) = CellState{quint8(kSolid), quint8(colour)};
+        }
+    }
+    if (mode == OutputMode::Z80)
+        s = withBlankCellsFilled(s, kWhite);
+    return s;
+}
+
+QString lf(QByteArray text) {
+    return QString::fromLatin1(text.replace("\r\n", "\n"));
+}
+
+} // namespace
+
+class TestCodeView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        // Each run starts from the default choices.
+        QFile::remove(outputChoiceFile());
+    }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        platform_ = std::make_unique<FakePlatform>();
+        platform_->folder = dir_->path();
+        writePalettes(palette(15, valueOf));
+        form_ = std::make_unique<Form1>(*platform_);
+        form_->codeView->ensureReady();
+    }
+
+    void cleanup() {
+        if (platform_)
+            QCOMPARE(platform_->unexpected, QStringList());
+        form_.reset();
+        platform_.reset();
+        dir_.reset();
+    }
+
+    void textEqualsSavedFile_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        const auto c = int(OutputMode::C);
+        const auto x = int(OutputMode::X86);
+        const auto z = int(OutputMode::Z80);
+        QTest::newRow("C classic") << c << QStringList() << 7 << 5;
+        QTest::newRow("C modern stdint named")
+            << c << QStringList{"--c-style", "modern", "--c-stdint", "--name", "ball"} << 20 << 20;
+        QTest::newRow("x86 classic") << x << QStringList() << 20 << 3;
+        QTest::newRow("x86 h, label") << x << QStringList{"--x86-hex", "h", "--label"} << 9 << 9;
+        QTest::newRow("x86 dollar") << x << QStringList{"--x86-hex", "dollar"} << 1 << 1;
+        QTest::newRow("Z80 classic") << z << QStringList() << 17 << 4;
+        QTest::newRow("Z80 defb") << z << QStringList{"--z80-directive", "defb"} << 9 << 2;
+        QTest::newRow("Z80 whole bytes, label")
+            << z << QStringList{"--z80-bytes", "--label"} << 20 << 20;
+    }
+
+    void textEqualsSavedFile() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, flags);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        Form1 &f = *form_;
+        setMode(f, OutputMode(mode));
+        f.document().setSprite(colourful(width, height, OutputMode(mode)));
+        const Result<OutputSettings> settings = parseOutputFlags(flags);
+        QVERIFY(settings);
+        f.outputChoice.settings = *settings;
+        f.codeView->scheduleUpdate();
+        QCoreApplication::processEvents();
+
+        const QString path = dir_->filePath(QStringLiteral("sprite.spr"));
+        QVERIFY(mode == int(OutputMode::Z80) ? f.SaveZ80Sprite(path) : f.SaveColorSprite(path));
+        QVERIFY(!f.codeView->shownText().isEmpty());
+        QCOMPARE(f.codeView->shownText() + QLatin1Char('\n'), lf(readFile(path)));
+    }
+
+    void followsUndoModesAndPalette() {
+        Form1 &f = *form_;
+        QCoreApplication::processEvents();
+        const QString blank = f.codeView->shownText();
+        auto row1 = [&f] { return f.codeView->shownText().section(QLatin1Char('\n'), 1, 1); };
+        QCOMPARE(row1(), QStringLiteral(" db ") + QStringList(8, valueOf(kWhite)).join(", "));
+        QVERIFY(!blank.contains(valueOf(kLightBlue)));
+
+        // A press on the top-left cell paints it: one step, and the text follows.
+        const QRect cell = f.Frame1->cellRect(Grid::index(1, 0));
+        f.Frame1_MouseDown(kLeftButton, 0, float(cell.center().x()), float(cell.center().y()));
+        f.Frame1_MouseUp(kLeftButton, 0, float(cell.center().x()), float(cell.center().y()));
+        QCoreApplication::processEvents();
+        QVERIFY(row1().startsWith(QStringLiteral(" db ") + valueOf(kLightBlue) + ", "));
+        f.undoStack()->undo();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.codeView->shownText(), blank);
+
+        f.C_Click();
+        QCoreApplication::processEvents();
+        QVERIFY(f.codeView->shownText().contains(QStringLiteral("\nunsigned char Csprite[]= {\n")));
+        f.undoStack()->undo();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.codeView->shownText(), blank);
+
+        // A re-definition in the picker shows at once.
+        f.picker_Click();
+        QVERIFY(f.form4);
+        f.form4->Combo1->setCurrentIndex(kWhite);
+        emit f.form4->Combo1->activated(kWhite);
+        f.form4->Text2->setText(QStringLiteral("3C"));
+        f.form4->Command1_Click();
+        QCoreApplication::processEvents();
+        QCOMPARE(row1(), QStringLiteral(" db ") + QStringList(8, "0x3C").join(", "));
+        f.form4->Command2_Click();
+
+        // Ok in Output Settings shows the new choice.
+        f.outputSettings_Click();
+        auto *dialog = f.findChild<OutputSettingsDialog *>();
+        QVERIFY(dialog);
+        dialog->label->setChecked(true);
+        dialog->accept();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.codeView->shownText().section(QLatin1Char('\n'), 1, 1),
+                 QStringLiteral("Csprite:"));
+    }
+
+    void highlightMapsEveryCell_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("flags");
+        QTest::newRow("C") << int(OutputMode::C) << QStringList();
+        QTest::newRow("x86") << int(OutputMode::X86) << QStringList();
+        QTest::newRow("Z80") << int(OutputMode::Z80) << QStringList();
+        QTest::newRow("Z80 whole bytes")
+            << int(OutputMode::Z80) << QStringList{"--z80-directive", "defb", "--label"};
+    }
+
+    void highlightMapsEveryCell() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, flags);
+        Form1 &f = *form_;
+        setMode(f, OutputMode(mode));
+        const Sprite s = colourful(20, 20, OutputMode(mode));
+        f.document().setSprite(s);
+        f.outputChoice.settings = *parseOutputFlags(flags);
+        f.codeView->scheduleUpdate();
+        QCoreApplication::processEvents();
+        const QStringList lines = f.codeView->shownText().split(QLatin1Char('\n'));
+        for (int r = 0; r < 20; ++r) {
+            for (int c = 0; c < 20; ++c) {
+                const CellState cell = s.at(r, c);
+                const QString expected = OutputMode(mode) == OutputMode::Z80
+                                             ? QString(cell.painted() ? "1" : "0")
+                                             : valueOf(cell.color);
+                f.codeView->highlightCell(r, c);
+                const CellSpan span = f.codeView->highlightedSpan();
+                QCOMPARE(lines.value(span.line).mid(span.column, span.length), expected);
+                f.codeView->highlightCell(-1, -1);
+                // And back: the cursor on the value marks its cell.
+                f.codeView->placeCursor(span.line, span.column + span.length / 2);
+                QCOMPARE(f.codeView->markedRow(), r);
+                QCOMPARE(f.codeView->markedColumn(), c);
+                QCOMPARE(f.Frame1->markedCell(), Grid::index(r + 1, c));
+                if (OutputMode(mode) != OutputMode::Z80) {
+                    // On the separator after a value, the value's cell is meant.
+                    f.codeView->placeCursor(span.line, span.column + span.length);
+                    QCOMPARE(f.codeView->markedColumn(), c);
+                }
+            }
+        }
+        // The tooltip names the cell, its colour and its value.
+        QCOMPARE(f.codeView->cellToolTip(0, 1),
+                 OutputMode(mode) == OutputMode::Z80
+                     ? QStringLiteral("Row 1, column 2: Black, bit 1")
+                     : QStringLiteral("Row 1, column 2: Colour 3, %1").arg(valueOf(3)));
+    }
+
+    void notesShownBesideCode() {
+        Form1 &f = *form_;
+        QCoreApplication::processEvents();
+        QCOMPARE(f.codeView->shownNotes(), QString());
+        f.outputChoice.settings = *parseOutputFlags({"--label", "--name", "ax"});
+        f.codeView->scheduleUpdate();
+        QCoreApplication::processEvents();
+        QVERIFY(f.codeView->shownNotes().startsWith(QStringLiteral("The label \"ax\"")));
+    }
+
+    void copyPutsTextOnClipboard() {
+        Form1 &f = *form_;
+        f.document().setSprite(colourful(6, 4, OutputMode::X86));
+        QCoreApplication::processEvents();
+        QGuiApplication::clipboard()->clear();
+        f.copyCode->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), f.codeView->shownText() + QLatin1Char('\n'));
+        QGuiApplication::clipboard()->clear();
+        f.codeView->copyButton()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), f.codeView->shownText() + QLatin1Char('\n'));
+        QCOMPARE(f.copyCode->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    }
+
+    void missingPaletteShowsReasonAndRecovers_data() {
+        QTest::addColumn<QByteArray>("palette"); // empty: no file
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("colors.ini is missing");
+        QTest::newRow("faulty line") << crlf({"Black", "27"}) << QStringLiteral("line 2");
+        QTest::newRow("no value for a colour")
+            << palette(3, valueOf) << QStringLiteral("No code to show: ");
+    }
+
+    void missingPaletteShowsReasonAndRecovers() {
+        QFETCH(QByteArray, palette);
+        QFETCH(QString, reason);
+        Form1 &f = *form_;
+        f.document().setSprite(colourful(6, 4, OutputMode::X86));
+        QCoreApplication::processEvents();
+        const QString good = f.codeView->shownText();
+        QVERIFY(!good.isEmpty());
+
+        // The pane notices the file by itself.
+        const QString file = dir_->filePath(QStringLiteral("colors.ini"));
+        if (palette.isEmpty())
+            QVERIFY(QFile::remove(file));
+        else
+            QVERIFY(writeFile(file, palette));
+        QTRY_VERIFY(f.codeView->shownReason().contains(reason));
+        QVERIFY(f.codeView->shownReason().startsWith(QStringLiteral("No code to show: ")));
+        QCOMPARE(f.codeView->shownText(), QString());
+        QVERIFY(!f.codeView->copyButton()->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        f.copyCode->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        QVERIFY(platform_->messages.isEmpty()); // a calm line, no dialog
+
+        writePalettes(::tilemint::testing::palette(15, valueOf));
+        QTRY_COMPARE(f.codeView->shownText(), good);
+        QCOMPARE(f.codeView->shownReason(), QString());
+    }
+
+    void statusBarShowsState() {
+        Form1 &f = *form_;
+        setSize(f, 12, 5);
+        QCOMPARE(f.statusLine->size->text(), QStringLiteral("12 wide, 5 high"));
+        QCOMPARE(f.statusLine->mode->text(), QStringLiteral("x86 mode"));
+        QCOMPARE(f.statusLine->tool->text(), QStringLiteral("Pen"));
+        QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Light Blue"));
+        QCOMPARE(f.statusLine->background->text(), QStringLiteral("White"));
+        QVERIFY(!f.statusLine->drawSwatch->pixmap().isNull());
+        f.eraser_Click();
+        QCOMPARE(f.statusLine->tool->text(), QStringLiteral("Eraser"));
+        f.C_Click();
+        setColor(f, standardColor(12));
+        QCOMPARE(f.statusLine->mode->text(), QStringLiteral("C mode"));
+        QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Light Red"));
+    }
+
+    void pickerListHasSwatches() {
+        Form1 &f = *form_;
+        f.picker_Click();
+        QVERIFY(f.form4);
+        QCOMPARE(f.form4->Combo1->count(), 15);
+        for (int i = 0; i < 15; ++i) {
+            const QImage swatch = f.form4->Combo1->itemIcon(i).pixmap(12, 12).toImage();
+            QVERIFY(!swatch.isNull());
+            QCOMPARE(swatch.pixelColor(6, 6).rgb() & 0xFFFFFFu, standardColor(i));
+        }
+        f.form4->Command2_Click();
+    }
+
+    void viewCodeIsKept() {
+        Form1 &f = *form_;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(f.code->isChecked());
+        const int wide = f.sizeHint().width();
+        f.code->trigger();
+        QVERIFY(!f.code->isChecked());
+        QVERIFY(f.codeView->isHidden());
+        QCOMPARE(f.centralWidget()->sizeHint().width(), 380);
+        QCOMPARE(f.sizeHint().width(), 380);
+        QCOMPARE(f.width(), 380); // the window shrinks at once
+        QVERIFY(f.sizeHint().width() < wide);
+        {
+            Form1 again(*platform_);
+            QVERIFY(!again.code->isChecked());
+            QVERIFY(again.codeView->isHidden());
+        }
+        f.code->trigger();
+        QVERIFY(f.code->isChecked());
+        QVERIFY(!f.codeView->isHidden());
+    }
+
+private:
+    void writePalettes(const QByteArray &palette) {
+        QVERIFY(writeFile(dir_->filePath(QStringLiteral("colors.ini")), palette));
+        QVERIFY(writeFile(dir_->filePath(QStringLiteral("cColors.ini")), palette));
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakePlatform> platform_;
+    std::unique_ptr<Form1> form_;
+};
+
+QTEST_MAIN(TestCodeView)
+#include "tst_codeview.moc"
