@@ -64,10 +64,9 @@ void CodeView::ensureReady() {
     if (isReady())
         return;
     readyAsked_ = true;
+    // The title keeps the window's font: a bold face would be one more font file and font
+    // engine to load before the pane first shows.
     auto *title = new QLabel(QStringLiteral("Code"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
     copy_ = new QPushButton(QStringLiteral("Copy"), this);
     copy_->setToolTip(QStringLiteral("Copy the code to the clipboard (Ctrl+Shift+C)"));
     copy_->setFocusPolicy(Qt::NoFocus);
@@ -80,6 +79,9 @@ void CodeView::ensureReady() {
     text_->setUndoRedoEnabled(false);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSize(9);
+    // The code is plain ASCII in a fixed-width font: there is nothing for a text shaper
+    // to do, so its lines are laid out without one.
+    fixed.setStyleStrategy(QFont::PreferNoShaping);
     text_->setFont(fixed);
     connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] { cursorMoved(); });
 
