@@ -26,9 +26,10 @@
 
 namespace tilemint {
 
-CodeView::CodeView(Form1 &form, QWidget *parent) : QWidget(parent), form_(form) {
+CodeView::CodeView(Form1 &form, QWidget *parent)
+    : QWidget(parent), form_(form), frame_(form.Frame1) {
     // The tooltip of a cell works with the pane hidden too.
-    form_.Frame1->installEventFilter(this);
+    frame_->installEventFilter(this);
 }
 
 void CodeView::paintEvent(QPaintEvent *event) {
@@ -417,7 +418,7 @@ QString CodeView::cellToolTip(int row, int column) {
 }
 
 bool CodeView::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != form_.Frame1)
+    if (watched != frame_)
         return QWidget::eventFilter(watched, event);
     int row = -1;
     int column = -1;

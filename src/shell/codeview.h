@@ -97,6 +97,7 @@ private:
     void markCell(int row, int column);
 
     Form1 &form_;
+    QWidget *frame_; // the grid, whose pointer events the view watches
     QPlainTextEdit *text_ = nullptr;
     QLabel *reason_ = nullptr;
     QLabel *notes_ = nullptr;

@@ -54,6 +54,9 @@ Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platfor
 }
 
 Form1::~Form1() {
+    // The code view stops watching the grid before the window's parts go away.
+    if (codeView)
+        Frame1->removeEventFilter(codeView);
     // The steps refer to the document: they go first.
     delete undoStack_;
     undoStack_ = nullptr;
