@@ -3,6 +3,7 @@
 #include "canvas/colors.h"
 #include "canvas/tools.h"
 #include "document/spritefile.h"
+#include "shell/codetext.h"
 #include "shell/form1.h"
 #include "shell/spriteframe.h"
 
@@ -16,15 +17,34 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 namespace tilemint {
+
+namespace {
+
+// The code's font: the desktop's fixed-width font. Where that is the generic
+// "monospace" of a plain X11 session, the face fontconfig would choose for it is named
+// at once, which spares a font substitution while the pane first shows. The code is
+// plain ASCII, so it is laid out without a text shaper, and unhinted: hinting each
+// glyph costs more than it gives at this size.
+QFont codeFont() {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (fixed.family().compare(QLatin1String("monospace"), Qt::CaseInsensitive) == 0) {
+        fixed.setFamily(QStringLiteral("DejaVu Sans Mono"));
+        fixed.setStyleHint(QFont::Monospace);
+    }
+    fixed.setPointSize(9);
+    fixed.setStyleStrategy(QFont::PreferNoShaping);
+    fixed.setHintingPreference(QFont::PreferNoHinting);
+    return fixed;
+}
+
+} // namespace
 
 CodeView::CodeView(Form1 &form, QWidget *parent)
     : QWidget(parent), form_(form), frame_(form.Frame1) {
@@ -73,18 +93,9 @@ void CodeView::ensureReady() {
     copy_->setFocusPolicy(Qt::NoFocus);
     connect(copy_, &QPushButton::clicked, this, [this] { copyToClipboard(); });
 
-    text_ = new QPlainTextEdit(this);
-    text_->setReadOnly(true);
-    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_->setUndoRedoEnabled(false);
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSize(9);
-    // The code is plain ASCII in a fixed-width font: there is nothing for a text shaper
-    // to do, so its lines are laid out without one.
-    fixed.setStyleStrategy(QFont::PreferNoShaping);
-    text_->setFont(fixed);
-    connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] { cursorMoved(); });
+    text_ = new CodeText(this);
+    text_->setFont(codeFont());
+    connect(text_, &CodeText::cursorPositionChanged, this, [this] { cursorMoved(); });
 
     reason_ = new QLabel(this);
     reason_->setWordWrap(true);
@@ -206,7 +217,7 @@ bool CodeView::copyToClipboard() {
 }
 
 QString CodeView::shownText() const {
-    return text_ && !text_->isHidden() ? text_->toPlainText() : QString();
+    return text_ && !text_->isHidden() ? text_->text() : QString();
 }
 
 QString CodeView::shownReason() const {
@@ -221,42 +232,10 @@ void CodeView::showCode(const SpriteCode &code) {
     reason_->hide();
     text_->show();
     copy_->setEnabled(true);
-    placingCursor_ = true; // the edits below move the cursor; that is no choice of a cell
-    QTextDocument *doc = text_->document();
-    if (lines_.size() != code.lines.size() || lines_.isEmpty()) {
-        const int h = text_->horizontalScrollBar()->value();
-        const int v = text_->verticalScrollBar()->value();
-        const int position = text_->textCursor().position();
-        text_->setPlainText(code.lines.join(QLatin1Char('\n')));
-        QTextCursor c(doc);
-        c.setPosition(std::min(position, doc->characterCount() - 1));
-        text_->setTextCursor(c);
-        text_->horizontalScrollBar()->setValue(h);
-        text_->verticalScrollBar()->setValue(v);
-    } else {
-        // Only the lines that changed are replaced: a stroke changes one row at a time.
-        QTextCursor c(doc);
-        bool editing = false;
-        for (int i = 0; i < code.lines.size(); ++i) {
-            if (lines_[i] == code.lines[i])
-                continue;
-            if (!editing) {
-                c.beginEditBlock();
-                editing = true;
-            }
-            const QTextBlock block = doc->findBlockByNumber(i);
-            c.setPosition(block.position());
-            c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-            c.insertText(code.lines[i]);
-        }
-        if (editing)
-            c.endEditBlock();
-    }
-    placingCursor_ = false;
+    text_->setLines(code.lines);
     // What Save would tell after writing this text (a value its type cannot hold).
     notes_->setText(code.notes.join(QLatin1Char('\n')));
     notes_->setVisible(!code.notes.isEmpty());
-    lines_ = code.lines;
     code_ = code;
     applyHighlight(false);
 }
@@ -268,7 +247,6 @@ void CodeView::showReason(const QString &reason) {
     reason_->show();
     notes_->hide();
     copy_->setEnabled(false);
-    lines_.clear();
     code_ = SpriteCode();
     highlight_ = CellSpan{0, 0, 0};
     markCell(-1, -1);
@@ -297,53 +275,27 @@ void CodeView::applyHighlight(bool scrollTo) {
     const int row = hoverRow_ >= 0 ? hoverRow_ : markedRow_;
     const int column = hoverRow_ >= 0 ? hoverColumn_ : markedColumn_;
     const bool known = placed(row, column);
-    QList<QTextEdit::ExtraSelection> selections;
     highlight_ = CellSpan{0, 0, 0};
     if (known) {
         highlight_ = code_.span(row, column);
-        const QTextBlock block = text_->document()->findBlockByNumber(highlight_.line);
-        QTextEdit::ExtraSelection sel;
-        sel.cursor = QTextCursor(text_->document());
-        sel.cursor.setPosition(block.position() + highlight_.column);
-        sel.cursor.setPosition(block.position() + highlight_.column + highlight_.length,
-                               QTextCursor::KeepAnchor);
-        sel.format.setBackground(QColor(0xFF, 0xD8, 0x4D));
-        sel.format.setForeground(Qt::black);
-        selections.append(sel);
-        if (scrollTo) {
-            // Brings the value into sight without moving the text cursor.
-            QTextCursor end = sel.cursor;
-            QTextCursor start = sel.cursor;
-            start.setPosition(sel.cursor.anchor());
-            const QRect r = text_->cursorRect(start).united(text_->cursorRect(end));
-            const QRect view = text_->viewport()->rect();
-            QScrollBar *hbar = text_->horizontalScrollBar();
-            if (r.left() < view.left())
-                hbar->setValue(hbar->value() + r.left() - view.left() - 8);
-            else if (r.right() > view.right())
-                hbar->setValue(hbar->value() + r.right() - view.right() + 8);
-            if (r.top() < view.top() || r.bottom() > view.bottom())
-                text_->verticalScrollBar()->setValue(std::max(0, highlight_.line - 2));
-        }
+        // Brings the value into sight without moving the text cursor.
+        if (scrollTo)
+            text_->ensureVisible(highlight_.line, highlight_.column, highlight_.length);
     }
-    text_->setExtraSelections(selections);
+    text_->setHighlight(highlight_.line, highlight_.column, highlight_.length);
 }
 
 void CodeView::placeCursor(int line, int column) {
-    if (!isReady() || line < 0 || line >= text_->document()->blockCount())
+    if (!isReady() || line < 0 || line >= text_->lines().size())
         return;
-    const QTextBlock block = text_->document()->findBlockByNumber(line);
-    QTextCursor c(text_->document());
-    c.setPosition(block.position() + std::clamp(column, 0, block.length() - 1));
-    text_->setTextCursor(c);
+    text_->setCursor(line, column);
 }
 
 void CodeView::cursorMoved() {
-    if (placingCursor_ || !code_.ok())
+    if (!code_.ok())
         return;
-    const QTextCursor c = text_->textCursor();
-    const int line = c.blockNumber();
-    const int column = c.positionInBlock();
+    const int line = text_->cursorLine();
+    const int column = text_->cursorColumn();
     // The cell whose value holds the cursor; else the value before it on its line (the
     // cursor is on a separator), else the line's first value (it is on the directive).
     int found = -1;

@@ -13,11 +13,11 @@
 
 class QFileSystemWatcher;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace tilemint {
 
+class CodeText;
 class Form1;
 
 class CodeView : public QWidget {
@@ -68,7 +68,7 @@ public:
     QSize sizeHint() const override { return QSize(460, 453); }
     QSize minimumSizeHint() const override { return QSize(240, 200); }
 
-    QPlainTextEdit *textEdit() const { return text_; }
+    CodeText *textView() const { return text_; }
     QPushButton *copyButton() const { return copy_; }
 
 protected:
@@ -98,18 +98,16 @@ private:
 
     Form1 &form_;
     QWidget *frame_; // the grid, whose pointer events the view watches
-    QPlainTextEdit *text_ = nullptr;
+    CodeText *text_ = nullptr;
     QLabel *reason_ = nullptr;
     QLabel *notes_ = nullptr;
     QPushButton *copy_ = nullptr;
     QFileSystemWatcher *watcher_ = nullptr;
     PaletteCache palette_;
-    QStringList lines_; // the lines shown
-    SpriteCode code_;   // the text shown and its cells' places
+    SpriteCode code_; // the text shown and its cells' places
     bool pending_ = false;
     bool dirty_ = true;
     bool readyAsked_ = false;
-    bool placingCursor_ = false;
     CellSpan highlight_{0, 0, 0};
     int hoverRow_ = -1;
     int hoverColumn_ = -1;

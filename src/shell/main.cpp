@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFont>
 #include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
@@ -63,6 +64,12 @@ int main(int argc, char *argv[]) {
     // Ties the windows to the installed launcher, and gives every window (the colour
     // picker too) the program's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("internal.tilemint.Tilemint"));
+    // The program's texts are English words and hex numbers: nothing there needs a text
+    // shaper, and laying them out without one makes every label, menu and title cheaper
+    // to measure and draw (a script that does need shaping still gets it).
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    QApplication::setFont(font);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tilemint.png")));
 
     // Only a command line with arguments of its own needs the parser (QApplication has
