@@ -76,6 +76,7 @@ private slots:
     void texts();
     void spansPointAtCells_data();
     void spansPointAtCells();
+    void classicWideValueNote_data();
     void classicWideValueNote();
     void registerLabelNote_data();
     void registerLabelNote();
@@ -232,6 +233,24 @@ void TestOutputSettings::texts_data() {
                                          {xh, "ball:", " db 0ABh, 0Fh, 00h", " db 27h, 0ABh, 0Fh"});
     QTest::newRow("x86 dollar") << x << "--x86-hex dollar" << valuesWith(9, "0xFF")
                                 << crlf({xh, " db $0FF, $0F, $00", " db $27, $0FF, $0F"});
+    // The palette reader takes an upper-case "0X": its digits count as with "0x", and
+    // the value is written as the palette file holds it (0x style) or by its digits.
+    QTest::newRow("C modern, 0X") << c << "--c-style modern" << valuesWith(4, "0X1F40")
+                                  << crlf(
+                                         {ch, "#define Csprite_WIDTH 3", "#define Csprite_HEIGHT 2",
+                                          "const unsigned short Csprite[] = {",
+                                          "    0x0F, 0x0F, 0x00,", "    0X1F40, 0x0F, 0x0F", "};"});
+    QTest::newRow("C classic, 0X")
+        << c << "" << valuesWith(4, "0X27")
+        << crlf({ch, "unsigned char Csprite[]= {", "0x0F, 0x0F, 0x00, ", "0X27, 0x0F, 0x0F}"});
+    QTest::newRow("x86 h, 0X") << x << "--x86-hex h" << valuesWith(9, "0XAB")
+                               << crlf({xh, " db 0ABh, 0Fh, 00h", " db 27h, 0ABh, 0Fh"});
+    QTest::newRow("x86 h, 0X wide") << x << "--x86-hex h" << valuesWith(4, "0X1f40")
+                                    << crlf({xh, " dw 0Fh, 0Fh, 00h", " dw 1f40h, 0Fh, 0Fh"});
+    QTest::newRow("x86 dollar, 0X") << x << "--x86-hex dollar" << valuesWith(4, "0XFF")
+                                    << crlf({xh, " db $0F, $0F, $00", " db $0FF, $0F, $0F"});
+    QTest::newRow("x86 0x, 0X") << x << "" << valuesWith(4, "0X27")
+                                << crlf({xh, " db 0x0F, 0x0F, 0x00", " db 0X27, 0x0F, 0x0F"});
     QTest::newRow("x86 label, default name")
         << x << "--label" << v
         << crlf({xh, "Csprite:", " db 0x0F, 0x0F, 0x00", " db 0x27, 0x0F, 0x0F"});
@@ -312,16 +331,24 @@ void TestOutputSettings::spansPointAtCells() {
         }
 }
 
+void TestOutputSettings::classicWideValueNote_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("0x") << "0x1F40";
+    QTest::newRow("0X") << "0X1F40";
+}
+
 void TestOutputSettings::classicWideValueNote() {
     // Classic C writes the value as always, and says once that unsigned char cannot
     // hold it; modern C picks a wider type and says nothing.
-    const QStringList values = valuesWith(kLightBlue, "0x1F40");
+    QFETCH(QString, value);
+    const QStringList values = valuesWith(kLightBlue, value);
     const ColorSpriteText classic = writeColorSprite(ball(OutputMode::C), values);
     QVERIFY(classic.ok());
-    QVERIFY(classic.main.contains("0x1F40, 0x0F, 0x00, "));
+    QVERIFY(classic.main.contains((value + ", 0x0F, 0x00, ").toLatin1()));
     QCOMPARE(classic.notes.size(), 1);
-    QVERIFY(classic.notes[0].startsWith("unsigned char cannot hold values above 0xFF, such as "
-                                        "0x1F40 (row 1, column 1)"));
+    QVERIFY2(classic.notes[0].startsWith("unsigned char cannot hold values above 0xFF, such as " +
+                                         value + " (row 1, column 1)"),
+             qPrintable(classic.notes[0]));
     QVERIFY(classic.notes[0].contains("modern C style"));
     const ColorSpriteText modern =
         writeColorSprite(ball(OutputMode::C), values, flags("--c-style modern"));
@@ -373,6 +400,9 @@ void TestOutputSettings::errorsStopTheText_data() {
     QTest::newRow("x86 h, bad digit") << x << "--x86-hex h"
                                       << "0x1G"
                                       << "\"0x1G\" is not 0x";
+    QTest::newRow("modern C, 0X bad digit") << c << "--c-style modern"
+                                            << "0X1G"
+                                            << "\"0X1G\" is not 0x";
     QTest::newRow("x86 dollar, 17 digits") << x << "--x86-hex dollar"
                                            << "0x" + QString(17, '1') << "1 to 16 hex digits";
 }

@@ -2,12 +2,15 @@
 // and the question before unsaved changes are dropped.
 #include "document/spritefile.h"
 #include "shell/form1.h"
+#include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
 #include "support/testfiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -46,6 +49,13 @@ void slowDrag(Form1 &f, QPointF from, QPointF to) {
     for (int k = 1; k <= steps; ++k)
         moveTo(f, from + (to - from) * (double(k) / steps));
     release(f, to);
+}
+
+// A mouse move over the grid frame with a button held, as the window system sends it.
+void heldMove(Form1 &f, Qt::MouseButton held, QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, p, f.Frame1->mapToGlobal(p), Qt::NoButton, held,
+                     Qt::NoModifier);
+    QApplication::sendEvent(f.Frame1, &move);
 }
 
 int styleAt(const Form1 &f, int row, int column) {
@@ -348,6 +358,105 @@ private slots:
         QCOMPARE(styleAt(f, 1, 5), int(kDiagonalCross));
         QCOMPARE(f.Shape1[Grid::index(1, 5)].borderColor, kInactiveBorder);
         QCOMPARE(styleAt(f, 2, 1), int(kSolid));
+    }
+
+    // Undo while the button is still held ends the stroke first: the stroke is one whole
+    // step and goes back at once; the rest of that drag paints nothing, until the button
+    // is released and pressed again.
+    void undoMidStrokeEndsTheStroke_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<int>("strokeCells"); // cells of row 3 the press and moves paint
+        QTest::newRow("left, Ctrl+Z") << int(Qt::LeftButton) << true << 3;
+        QTest::newRow("left, Edit > Undo") << int(Qt::LeftButton) << false << 3;
+        QTest::newRow("right, Ctrl+Z") << int(Qt::RightButton) << true << 1;
+    }
+    void undoMidStrokeEndsTheStroke() {
+        QFETCH(int, button);
+        QFETCH(bool, byKey);
+        QFETCH(int, strokeCells);
+        Form1 &f = *form_;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const auto held = Qt::MouseButton(button);
+        // An earlier stroke, released: the step the undone one must not run into.
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QCOMPARE(f.undoStack()->count(), 1);
+
+        QTest::mousePress(f.Frame1, held, {}, cellCentrePixel(3, 0));
+        heldMove(f, held, cellCentrePixel(3, 1));
+        heldMove(f, held, cellCentrePixel(3, 2));
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(styleAt(f, 3, c), int(c < strokeCells ? kSolid : kDiagonalCross));
+        QCOMPARE(f.undoStack()->count(), 2);
+
+        if (byKey)
+            QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        else
+            f.undo->trigger();
+        // The whole stroke went back; the earlier one stays.
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(styleAt(f, 3, c), int(kDiagonalCross));
+        QCOMPARE(styleAt(f, 1, 0), int(kSolid));
+        QCOMPARE(f.undoStack()->count(), 2);
+        QCOMPARE(f.undoStack()->index(), 1);
+        QCOMPARE(f.redo->text(), QStringLiteral("&Redo Stroke"));
+
+        // Still held: the moves paint nothing and make no step.
+        heldMove(f, held, cellCentrePixel(3, 3));
+        heldMove(f, held, cellCentrePixel(4, 3));
+        heldMove(f, held, cellCentrePixel(4, 0));
+        QTest::mouseRelease(f.Frame1, held, {}, cellCentrePixel(4, 0));
+        for (int r = 2; r <= 5; ++r)
+            for (int c = 0; c < 8; ++c)
+                QCOMPARE(styleAt(f, r, c), int(kDiagonalCross));
+        QCOMPARE(f.undoStack()->count(), 2);
+        QCOMPARE(f.undoStack()->index(), 1);
+        QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Stroke"));
+        QCOMPARE(f.undoStack()->redoText(), QStringLiteral("Stroke"));
+
+        // Redo brings back the stroke as it was when Undo was pressed.
+        f.redo->trigger();
+        for (int c = 0; c < 4; ++c)
+            QCOMPARE(styleAt(f, 3, c), int(c < strokeCells ? kSolid : kDiagonalCross));
+        QCOMPARE(styleAt(f, 4, 3), int(kDiagonalCross));
+        // The next press draws again, a step of its own.
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(6, 0));
+        heldMove(f, Qt::LeftButton, cellCentrePixel(6, 1));
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(6, 1));
+        QCOMPARE(styleAt(f, 6, 0), int(kSolid));
+        QCOMPARE(styleAt(f, 6, 1), int(kSolid));
+        QCOMPARE(f.undoStack()->count(), 3);
+        f.undo->trigger();
+        QCOMPARE(styleAt(f, 6, 0), int(kDiagonalCross));
+        QCOMPARE(styleAt(f, 3, 0), int(kSolid));
+    }
+
+    // Redo while a held press has drawn nothing yet (it began outside the cells) ends that
+    // stroke too: the drag goes on over the cells without painting.
+    void redoMidStrokeEndsTheStroke() {
+        Form1 &f = *form_;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(styleAt(f, 1, 0), int(kDiagonalCross));
+
+        const QPoint outside(2, cellCentrePixel(3, 0).y()); // left of the cells
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, outside);
+        QCOMPARE(f.undoStack()->index(), 0);
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(styleAt(f, 1, 0), int(kSolid));
+        QCOMPARE(f.undoStack()->index(), 1);
+        heldMove(f, Qt::LeftButton, cellCentrePixel(3, 0));
+        heldMove(f, Qt::LeftButton, cellCentrePixel(3, 4));
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(3, 4));
+        for (int c = 0; c < 8; ++c)
+            QCOMPARE(styleAt(f, 3, c), int(kDiagonalCross));
+        QCOMPARE(f.undoStack()->count(), 1);
+        QCOMPARE(f.undoStack()->index(), 1);
     }
 
     // A thumb drag changes the size once, on release; the label follows the drag.

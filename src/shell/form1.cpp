@@ -23,6 +23,11 @@ namespace tilemint {
 namespace {
 constexpr int kClientWidth = 380;
 constexpr int kClientHeight = 453;
+
+// An Undo or Redo item's text: "&Undo Stroke", or the bare "&Undo" when there is no step.
+void setStepText(QAction *action, const QString &prefix, const QString &stepText) {
+    action->setText(stepText.isEmpty() ? prefix : prefix + QLatin1Char(' ') + stepText);
+}
 } // namespace
 
 Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platform_(platform) {
@@ -182,9 +187,23 @@ void Form1::createMenus() {
 
 void Form1::createEditMenu() {
     edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    undo = undoStack_->createUndoAction(this, QStringLiteral("&Undo"));
+    // The items call Form1's handlers, which end the open step before the stack moves;
+    // their text and enabled state follow the stack as QUndoStack's own items would.
+    undo = new QAction(this);
+    redo = new QAction(this);
+    connect(undo, &QAction::triggered, this, &Form1::undo_Click);
+    connect(redo, &QAction::triggered, this, &Form1::redo_Click);
+    connect(undoStack_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(undoStack_, &QUndoStack::undoTextChanged, undo,
+            [this](const QString &text) { setStepText(undo, QStringLiteral("&Undo"), text); });
+    connect(undoStack_, &QUndoStack::redoTextChanged, redo,
+            [this](const QString &text) { setStepText(redo, QStringLiteral("&Redo"), text); });
+    undo->setEnabled(undoStack_->canUndo());
+    redo->setEnabled(undoStack_->canRedo());
+    setStepText(undo, QStringLiteral("&Undo"), undoStack_->undoText());
+    setStepText(redo, QStringLiteral("&Redo"), undoStack_->redoText());
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redo = undoStack_->createRedoAction(this, QStringLiteral("&Redo"));
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addAction(undo);
@@ -349,6 +368,7 @@ void Form1::eraser_Click() {
 
 void Form1::Frame1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
     closeOpenStep();
+    strokeCut_ = false;
     stroke_ = Stroke();
     stroking_ = true;
     lastX_ = x;
@@ -360,7 +380,7 @@ void Form1::Frame1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
 }
 
 void Form1::Frame1_MouseMove(int button, int /*shift*/, float x, float y) {
-    if (button != kLeftButton)
+    if (button != kLeftButton || strokeCut_)
         return;
     if (!stroking_) {
         // A drag that came in from outside the grid starts its stroke here.
@@ -389,6 +409,28 @@ void Form1::Frame1_MouseMove(int button, int /*shift*/, float x, float y) {
 
 void Form1::Frame1_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
     closeOpenStep();
+    strokeCut_ = false;
+}
+
+// --- undo and redo -----------------------------------------------------------------
+
+void Form1::endOpenStepForUndo() {
+    // A stroke whose button is still held ends here, so its step is whole before the
+    // stack moves; the rest of that drag paints nothing (it would paint on top of a step
+    // taken back or redone).
+    if (stroking_)
+        strokeCut_ = true;
+    closeOpenStep();
+}
+
+void Form1::undo_Click() {
+    endOpenStepForUndo();
+    undoStack_->undo();
+}
+
+void Form1::redo_Click() {
+    endOpenStepForUndo();
+    undoStack_->redo();
 }
 
 // --- output modes and colour operations -------------------------------------------

@@ -124,6 +124,12 @@ public:
     void Frame1_MouseMove(int button, int shift, float x, float y);
     void Frame1_MouseUp(int button, int shift, float x, float y);
 
+    // --- Edit > Undo and Redo ----------------------------------------------------
+    // Each first ends what is open: a stroke whose button is still held becomes a whole
+    // step (the rest of that drag paints nothing), the picker's background choices too.
+    void undo_Click();
+    void redo_Click();
+
     // --- output modes and colour operations ------------------------------------
     void C_Click();
     void x86_Click();
@@ -242,6 +248,8 @@ private:
     void showMode();
     void showTitle();
     void closeOpenStep();
+    // Undo and Redo end the open step; a held stroke is over until the button is released.
+    void endOpenStepForUndo();
     // A size chosen on a scroll bar (the bar's released value).
     void sizeChosen();
     // The folder the Open and Save dialogs start in, kept across runs.
@@ -256,6 +264,9 @@ private:
     // The stroke in progress, press to release.
     Stroke stroke_;
     bool stroking_ = false;
+    // Undo or Redo ended the stroke while its button was held: moves paint nothing until
+    // the next press or release.
+    bool strokeCut_ = false;
     float lastX_ = 0;
     float lastY_ = 0;
 };

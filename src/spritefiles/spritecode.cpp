@@ -16,7 +16,9 @@ QByteArray SpriteCode::text() const {
 }
 
 bool paletteNumber(const QString &value, quint64 &number) {
-    if (!value.startsWith(QLatin1String("0x")) || value.size() < 3 || value.size() > 18)
+    // The palette reader takes "0X" as well as "0x"; the digits mean the same.
+    if (!value.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) || value.size() < 3 ||
+        value.size() > 18)
         return false;
     bool ok = false;
     number = value.mid(2).toULongLong(&ok, 16);
@@ -110,7 +112,8 @@ QString cElementType(quint64 widest, bool stdint) {
 }
 
 // A palette value in the x86 hex notation: "0x0F", "0Fh" or "$0F", with a leading "0"
-// when the digits would begin with a letter ("0FFh", "$0FF").
+// when the digits would begin with a letter ("0FFh", "$0FF"). The 0x style keeps the
+// value as the palette file holds it ("0X0F" too); the others are made of its digits.
 QString x86Value(const QString &value, HexStyle style) {
     if (style == HexStyle::ZeroX)
         return value;

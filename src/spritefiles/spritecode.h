@@ -48,7 +48,8 @@ struct SpriteCode {
 SpriteCode buildSpriteCode(const Sprite &sprite, OutputMode mode, const QStringList &values,
                            const OutputSettings &settings = {});
 
-// The numeric value of a palette value "0x" + 1..16 hex digits; false for anything else.
+// The numeric value of a palette value "0x" (or "0X") + 1..16 hex digits; false for
+// anything else.
 bool paletteNumber(const QString &value, quint64 &number);
 
 // The comment on line 2 of a Z80 file written with non-classic settings.
