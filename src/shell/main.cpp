@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFont>
 #include <QFileInfo>
+#include <QFont>
 #include <QIcon>
 #include <QTimer>
 
