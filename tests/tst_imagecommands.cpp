@@ -1,8 +1,11 @@
 // Images and everyday edits in the main window: Import and Export Image, Copy and Paste
 // Image, the flips, quarter turns and shifts with their shortcuts, each one undo step.
 #include "images/spriteimage.h"
+#include "shell/codetext.h"
+#include "shell/codeview.h"
 #include "shell/form1.h"
 #include "shell/imagescaledialog.h"
+#include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
 #include "support/sprites.h"
@@ -208,6 +211,35 @@ private slots:
         line->clearFocus();
         QTest::keyClick(&f, Qt::Key_Left, Qt::ShiftModifier);
         QCOMPARE(rowsOf(f.document().sprite()), (QStringList{"2..1", ".4.3", ".56."}));
+    }
+
+    // The code view's text keeps Shift with an arrow while it has the focus; a click on
+    // the grid gives the keys back to the sprite.
+    void clickOnGridTakesKeysFromCodeText() {
+        Form1 &f = *form_;
+        for (const char *name : {"colors.ini", "cColors.ini"})
+            QVERIFY(writeFile(dir_->filePath(QLatin1String(name)), defaultPalette()));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.codeView->ensureReady();
+        f.document().setSprite(spriteOf({"1.", ".2"}));
+        QCoreApplication::processEvents();
+        CodeText *text = f.codeView->textView();
+        QVERIFY(!text->lines().isEmpty());
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->characterRect(1, 0).center());
+        QVERIFY(text->hasFocus());
+        QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(text->hasSelection());
+        QCOMPARE(f.undoStack()->count(), 0);
+
+        // A click on a cell outside the sprite changes nothing and takes the focus.
+        QTest::mouseClick(f.Frame1, Qt::LeftButton, {},
+                          f.Frame1->cellRect(Grid::index(20, 19)).center());
+        QVERIFY(f.Frame1->hasFocus());
+        QCOMPARE(f.undoStack()->count(), 0);
+        QTest::keyClick(f.Frame1, Qt::Key_H, Qt::ShiftModifier);
+        QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Flip Horizontal"));
+        QCOMPARE(rowsOf(f.document().sprite()), (QStringList{".1", "2."}));
     }
 
     // --- Import Image ---------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The converter's floor: the least a command-line Qt program that reads a sprite file and
 // writes a file costs. It makes a QCoreApplication, reads INPUT whole and writes its bytes
-// to OUTPUT. Built twice: linking Qt Core and Gui, as tilemint-convert does, and Qt Core
-// alone, which shows what linking Qt Gui costs every run.
+// to OUTPUT. Built twice: linking Qt Core alone, as tilemint-convert does (its image code
+// is a plugin loaded at the first image), and Qt Core and Gui, which shows what linking
+// Qt Gui would cost every run.
 //
 //   tilemint_convert_floor INPUT OUTPUT
 #include <QCoreApplication>

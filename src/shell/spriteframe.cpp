@@ -257,6 +257,9 @@ SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
     setAutoFillBackground(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setObjectName(QStringLiteral("Frame1"));
+    // A click on the grid takes the keys back from the code text, so that Shift with a
+    // letter or an arrow edits the sprite again.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 QRect SpriteFrame::cellRect(int index) const {
