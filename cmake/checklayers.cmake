@@ -2,8 +2,9 @@
 #   cmake -DSOURCE_DIR=<src> -DGUI_HEADERS=<QtGui dir> -DWIDGETS_HEADERS=<QtWidgets dir>
 #         -P checklayers.cmake
 # No file of canvas/, spritefiles/, palette/ or document/ may include a Qt Gui or Widgets
-# header or a shell/ header; no file of images/ or cli/ may include a Qt Widgets header or a
-# shell/ header. Folders that do not exist are skipped. Qt Core's include root would let
+# header, a shell/ header or an images/ header; no file of images/ or cli/ may include a Qt
+# Widgets header or a shell/ header. A folder is matched anywhere in the included name, so
+# "../shell/form1.h" counts as well as "shell/form1.h". Folders that do not exist are skipped. Qt Core's include root would let
 # such an include compile, so the build itself cannot be relied on to refuse it.
 set(core_folders canvas spritefiles palette document)
 set(images_folders images cli)
@@ -35,8 +36,10 @@ foreach(level core images)
         set(why "")
         is_module_header("${name}" "${WIDGETS_HEADERS}" widgets)
         is_module_header("${name}" "${GUI_HEADERS}" gui)
-        if(name MATCHES "^shell/")
+        if(name MATCHES "(^|/)shell/")
           set(why "a shell header")
+        elseif(name MATCHES "(^|/)images/" AND level STREQUAL "core")
+          set(why "an image library header")
         elseif(widgets)
           set(why "a Qt Widgets header")
         elseif(gui AND level STREQUAL "core")

@@ -17,7 +17,8 @@ namespace {
 const QStringList kValues{"0x00", "0x69", "0x70", "0x0F", "0x27", "0x0F", "0x0F", "0x0F",
                           "0x0F", "0x0F", "0x0F", "0x0F", "0x0F", "0x0F", "0x0F"};
 
-// The worked example: 3 x 2; row 0 Light Blue, blank, Black; row 1 Red, Light Blue, blank.
+// A small sprite with blank cells between painted ones: 3 x 2; row 0 Light Blue, blank,
+// Black; row 1 Red, Light Blue, blank.
 Sprite ball(OutputMode mode) {
     Sprite s = resizedSprite(emptySprite(), 3, 2);
     s.mode = mode;

@@ -25,8 +25,8 @@ QStringList valuesWith(int index, const QString &value) {
     return values;
 }
 
-// The worked example: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank
-// (blank cells White).
+// A small sprite with blank cells between painted ones: 3 x 2; row 1 Light Blue, blank, Black; row
+// 2 Red, Light Blue, blank (blank cells White).
 Sprite ball(OutputMode mode) {
     Sprite s = resizedSprite(emptySprite(), 3, 2);
     s.background = kWhite;

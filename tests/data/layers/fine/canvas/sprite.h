@@ -1,0 +1,2 @@
+#include "canvas/colors.h"
+#include <QString>

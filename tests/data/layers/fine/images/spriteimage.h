@@ -1,0 +1,2 @@
+#include "document/spritedocument.h"
+#include <QImage>

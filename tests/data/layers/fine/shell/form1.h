@@ -1,0 +1,2 @@
+#include "images/spriteimage.h"
+#include <QWidget>

@@ -1,0 +1,1 @@
+#include "../shell/form1.h"
