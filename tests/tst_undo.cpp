@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -210,6 +212,36 @@ private slots:
         platform_->openPaths.enqueue(QString());
         f.open_Click();
         QCOMPARE(platform_->openFolders.constLast(), dir_->path());
+    }
+
+    // Edit comes right after File; its items name the step and answer to their keys.
+    void editMenuAndKeys() {
+        Form1 &f = *form_;
+        const QList<QAction *> menus = f.menuBar()->actions();
+        QVERIFY(menus.size() > 2);
+        QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
+        QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
+        QCOMPARE(menus[1]->menu()->actions().value(0), f.undo);
+        QCOMPARE(menus[1]->menu()->actions().value(1), f.redo);
+        QCOMPARE(f.undo->text(), QStringLiteral("&Undo"));
+        QVERIFY(!f.undo->isEnabled());
+        QVERIFY(!f.redo->isEnabled());
+
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        press(f, cellCentre(1, 0));
+        release(f, cellCentre(1, 0));
+        QCOMPARE(f.undo->text(), QStringLiteral("&Undo Stroke"));
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(styleAt(f, 1, 0), int(kDiagonalCross));
+        QCOMPARE(f.redo->text(), QStringLiteral("&Redo Stroke"));
+        QVERIFY(!f.undo->isEnabled());
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(styleAt(f, 1, 0), int(kSolid));
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(styleAt(f, 1, 0), int(kSolid));
+        QVERIFY(!f.redo->isEnabled());
     }
 
     void changesThatChangeNothingMakeNoStep() {
