@@ -153,6 +153,70 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
+    // A file that fails as it is put in place, after the files before it went in: those
+    // get their old bytes back, a file that was not there before is gone again, and no
+    // temporary file stays. The failure is real: just before the failing file's turn a
+    // folder appears at its path (as another program might make one), so the move of
+    // the written text over it is refused.
+    void saveThatFailsLateLeavesTheEarlierFiles_data() {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("before"); // per file: 'o' an old file, '-' none
+        QTest::newRow("style file, main there") << 1 << "o-o";
+        QTest::newRow("colour file, main there, style new") << 2 << "o--";
+        QTest::newRow("colour file, both there") << 2 << "oo-";
+        QTest::newRow("colour file, nothing there") << 2 << "---";
+    }
+    void saveThatFailsLateLeavesTheEarlierFiles() {
+        QFETCH(int, failing);
+        QFETCH(QString, before);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("ball.spr"));
+        const SpriteFiles set = buildSpriteFiles(ball(OutputMode::C), target, kValues);
+        QCOMPARE(int(set.files.size()), 3);
+        QStringList paths;
+        QStringList names;
+        for (int k = 0; k < 3; ++k) {
+            paths << set.files[k].path;
+            if (before[k] == QLatin1Char('o')) {
+                writeBytes(paths[k], "old file " + QByteArray::number(k) + "\r\n");
+                names << QFileInfo(paths[k]).fileName();
+            }
+        }
+        QCOMPARE(paths, (QStringList{target, target + "c", target + "d"}));
+        names << QFileInfo(paths[failing]).fileName();
+        names.sort();
+
+        QList<int> turns;
+        QStringList inPlace; // the files holding their new text at the failing file's turn
+        const QString error = writeSpriteFiles(set, [&](int k) {
+            turns << k;
+            if (k != failing)
+                return;
+            for (int j = 0; j < 3; ++j) {
+                if (readFile(paths[j]) == set.files[j].text)
+                    inPlace << QFileInfo(paths[j]).fileName();
+            }
+            QDir().mkdir(paths[k]);
+        });
+        QCOMPARE(turns.size(), failing + 1);
+        QCOMPARE(inPlace, (QStringList{"ball.spr", "ball.sprc"}.mid(0, failing)));
+        QVERIFY2(error.startsWith(paths[failing] + QStringLiteral(": ")), qPrintable(error));
+        QVERIFY(QFileInfo(paths[failing]).isDir());
+        for (int k = 0; k < 3; ++k) {
+            if (k == failing)
+                continue;
+            if (before[k] == QLatin1Char('o'))
+                QCOMPARE(readFile(paths[k]), "old file " + QByteArray::number(k) + "\r\n");
+            else
+                QVERIFY2(!QFileInfo::exists(paths[k]), qPrintable(paths[k]));
+        }
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name),
+            names);
+    }
+
     void saveThroughALinkKeepsTheLink() {
         QTemporaryDir dir;
         const QString real = dir.filePath(QStringLiteral("real.spr"));

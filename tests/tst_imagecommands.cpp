@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -396,6 +397,39 @@ private slots:
         platform_->exportPaths.enqueue(QString());
         f.exportImage->trigger();
         QCOMPARE(platform_->messages.size(), 1);
+    }
+
+    // The export scale and the folder last used are kept with every other choice of the
+    // editor, in its settings file, and read back from there.
+    void scaleAndFolderKeptWithTheOtherChoices() {
+        Form1 &f = *form_;
+        const QString elsewhere = path("elsewhere");
+        {
+            QSettings store(outputChoiceFile(), QSettings::IniFormat);
+            store.setValue(QStringLiteral("images/exportScale"), 5);
+            store.setValue(QStringLiteral("files/lastFolder"), elsewhere);
+        }
+        platform_->importPaths.enqueue(QString());
+        f.importImage->trigger();
+        QCOMPARE(platform_->importFolders, QStringList{elsewhere});
+
+        platform_->scales.enqueue(3);
+        platform_->exportPaths.enqueue(path("shot.png"));
+        f.exportImage->trigger();
+        QCOMPARE(platform_->scaleQuestions, QStringList{"4 x 3, proposing 5"});
+        QVERIFY(QFile::exists(path("shot.png")));
+        // On disk, in that file.
+        const QString text = QString::fromUtf8(readFile(outputChoiceFile()));
+        QVERIFY2(text.contains(QStringLiteral("[images]\nexportScale=3\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("[files]\nlastFolder=%1\n").arg(dir_->path())),
+                 qPrintable(text));
+        // And read from there: the next export proposes 3, the next import starts here.
+        platform_->scales.enqueue(0);
+        f.exportImage->trigger();
+        QCOMPARE(platform_->scaleQuestions.constLast(), QStringLiteral("4 x 3, proposing 3"));
+        platform_->importPaths.enqueue(QString());
+        f.importImage->trigger();
+        QCOMPARE(platform_->importFolders.constLast(), dir_->path());
     }
 
     void scaleDialogOffersEveryScale() {

@@ -8,6 +8,7 @@
 #include "spritefiles/z80sprite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -147,9 +148,71 @@ QString cannotWrite(const QString &path) {
     return QString();
 }
 
+// What one target held before a save, so that a failed save can put it back.
+struct Earlier {
+    QString path;
+    bool existed = false;
+    bool known = false; // the old bytes were read, or there was no file
+    QByteArray bytes;
+    QFileDevice::Permissions permissions;
+};
+
+Earlier remember(const QString &path) {
+    Earlier e;
+    e.path = path;
+    const QFileInfo info(path);
+    e.existed = info.exists();
+    if (!e.existed) {
+        e.known = true;
+        return e;
+    }
+    // Only a plain file can be read back whole; a device or a pipe is left alone.
+    if (!info.isFile())
+        return e;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return e;
+    e.bytes = file.readAll();
+    e.known = file.error() == QFileDevice::NoError;
+    e.permissions = info.permissions();
+    return e;
+}
+
+// Whether the file at e.path no longer holds what it held.
+bool changed(const Earlier &e) {
+    const QFileInfo info(e.path);
+    if (!info.exists())
+        return e.existed;
+    if (!e.existed || !info.isFile())
+        return true;
+    QFile file(e.path);
+    return !file.open(QIODevice::ReadOnly) || file.readAll() != e.bytes;
+}
+
+// Puts a target back as it was: the old bytes written again, or, once this save has put
+// a new file in place (`committed`), that file removed. Best effort: the save has failed
+// already.
+void putBack(const Earlier &e, bool committed) {
+    if (!e.known || !changed(e))
+        return;
+    if (!e.existed) {
+        if (!committed)
+            return; // not made by this save
+        // The file made, through any link on the way.
+        const QFileInfo made(QFileInfo(e.path).canonicalFilePath());
+        if (made.isFile())
+            QFile::remove(made.filePath());
+        return;
+    }
+    QSaveFile file(e.path);
+    file.setDirectWriteFallback(true);
+    if (file.open(QIODevice::WriteOnly) && file.write(e.bytes) == e.bytes.size() && file.commit())
+        QFile::setPermissions(e.path, e.permissions);
+}
+
 } // namespace
 
-QString writeSpriteFiles(const SpriteFiles &files) {
+QString writeSpriteFiles(const SpriteFiles &files, const std::function<void(int)> &beforeCommit) {
     if (!files.ok())
         return files.error;
     for (const SpriteFiles::File &f : files.files) {
@@ -157,24 +220,38 @@ QString writeSpriteFiles(const SpriteFiles &files) {
         if (!why.isEmpty())
             return why;
     }
+    // Each target as it is now, before anything is written: a failure at any file puts
+    // every one back.
+    std::vector<Earlier> earlier;
+    for (const SpriteFiles::File &f : files.files)
+        earlier.push_back(remember(f.path));
     std::vector<std::unique_ptr<QSaveFile>> out;
+    size_t committed = 0;
+    // Gives up the files not yet committed (their temporary files go with them; one
+    // written in place may have been changed already), then puts every target back.
+    const auto fail = [&](const QString &why) {
+        out.clear();
+        for (size_t k = 0; k < earlier.size(); ++k)
+            putBack(earlier[k], k < committed);
+        return why;
+    };
     for (const SpriteFiles::File &f : files.files) {
         auto file = std::make_unique<QSaveFile>(f.path);
         // A folder that allows no new file still lets an existing file be rewritten.
         file->setDirectWriteFallback(true);
         if (!file->open(QIODevice::WriteOnly))
-            return QStringLiteral("%1: %2").arg(f.path, file->errorString());
-        if (file->write(f.text) != f.text.size()) {
-            const QString why = file->errorString();
-            return QStringLiteral("%1: %2").arg(f.path, why);
-        }
+            return fail(QStringLiteral("%1: %2").arg(f.path, file->errorString()));
         out.push_back(std::move(file));
+        if (out.back()->write(f.text) != f.text.size())
+            return fail(QStringLiteral("%1: %2").arg(f.path, out.back()->errorString()));
     }
-    // Every text is written: now put them in place. The QSaveFiles not yet committed
-    // discard their temporary files when they go.
-    for (size_t k = 0; k < out.size(); ++k) {
+    // Every text is written: now put them in place.
+    for (; committed < out.size(); ++committed) {
+        const size_t k = committed;
+        if (beforeCommit)
+            beforeCommit(int(k));
         if (!out[k]->commit())
-            return QStringLiteral("%1: %2").arg(files.files[k].path, out[k]->errorString());
+            return fail(QStringLiteral("%1: %2").arg(files.files[k].path, out[k]->errorString()));
     }
     return QString();
 }

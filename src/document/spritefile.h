@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace tilemint {
@@ -66,11 +67,15 @@ SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path,
                              const OutputSettings &settings = {});
 
 // Writes every file whole or not at all: each target is checked first, then every text
-// goes to a temporary file, and only when all are written are they put in place. Where
-// no new file can be made in a folder, an existing file there is written in place. A
-// path through a symbolic link writes the link's target. Returns an empty string on
-// success, else the file that failed and the system's reason.
-QString writeSpriteFiles(const SpriteFiles &files);
+// goes to a temporary file, and only when all are written are they put in place; should
+// one fail to go in place, the files already put in place get their old bytes back (or
+// go, where there was no file) and no temporary file stays. Where no new file can be made
+// in a folder, an existing file there is written in place. A path through a symbolic link
+// writes the link's target. Returns an empty string on success, else the file that failed
+// and the system's reason. `beforeCommit`, when given, runs just before the k-th file is
+// put in place: tests change the folder there, as another program might.
+QString writeSpriteFiles(const SpriteFiles &files,
+                         const std::function<void(int)> &beforeCommit = {});
 
 // Builds and writes in one go; an empty string on success.
 QString saveSprite(const Sprite &s, const QString &path, const QStringList &paletteValues = {},

@@ -52,7 +52,7 @@ Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platfor
     connect(&document_, &SpriteDocument::modeChanged, this, &Form1::showStatus);
     connect(&document_, &SpriteDocument::colorsChanged, this, &Form1::showStatus);
     Form_Load();
-    QSettings store(outputChoiceFile(), QSettings::IniFormat);
+    QSettings store = editorSettings();
     outputChoice = loadOutputChoice(store);
     setCodeShown(store.value(QStringLiteral("view/code"), true).toBool());
     showStatus();
@@ -495,11 +495,11 @@ void Form1::z80Invert_Click() {
 // --- the last-used folder ----------------------------------------------------------------
 
 QString Form1::lastFolder() const {
-    return QSettings().value(QStringLiteral("files/lastFolder")).toString();
+    return editorSettings().value(QStringLiteral("files/lastFolder")).toString();
 }
 
 void Form1::rememberFolder(const QString &path) {
-    QSettings().setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
+    editorSettings().setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
 }
 
 void Form1::closeEvent(QCloseEvent *event) {

@@ -142,7 +142,7 @@ void Form1::pasteImage_Click() {
 }
 
 void Form1::exportImage_Click() {
-    QSettings store;
+    QSettings store = editorSettings();
     const int proposed = std::clamp(store.value(kScaleKey, 1).toInt(), 1, kMaxImageScale);
     const int scale = platform_.imageScale(sw(), sh(), proposed);
     if (scale == 0)

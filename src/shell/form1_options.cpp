@@ -75,7 +75,7 @@ void Form1::outputSettings_Click() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         outputChoice = dialog->choice();
-        QSettings store(outputChoiceFile(), QSettings::IniFormat);
+        QSettings store = editorSettings();
         saveOutputChoice(store, outputChoice);
         codeView->scheduleUpdate();
     });

@@ -21,7 +21,7 @@ constexpr int kPaneMinWidth = 240;
 
 void Form1::code_Click() {
     setCodeShown(!code->isChecked());
-    QSettings store(outputChoiceFile(), QSettings::IniFormat);
+    QSettings store = editorSettings();
     store.setValue(QStringLiteral("view/code"), code->isChecked());
 }
 

@@ -43,6 +43,10 @@ QString outputChoiceFile() {
            QStringLiteral(".conf");
 }
 
+QSettings editorSettings() {
+    return QSettings(outputChoiceFile(), QSettings::IniFormat);
+}
+
 OutputChoice loadOutputChoice(QSettings &store) {
     OutputChoice c;
     OutputSettings &s = c.settings;

@@ -35,6 +35,10 @@ struct OutputChoice {
 // files of an installed program.
 QString outputChoiceFile();
 
+// The store in that file, which keeps every choice of the editor between runs: the
+// output settings, whether the code shows, the last-used folder and the export scale.
+QSettings editorSettings();
+
 // Reads and writes the choice in the "output" group; a stored value that is not valid
 // falls back to its default.
 OutputChoice loadOutputChoice(QSettings &store);
