@@ -1,7 +1,9 @@
 // The desktop side of the main window: the menu shortcuts, and the grid on a screen
 // with two device pixels to one.
 #include "canvas/grid.h"
+#include "canvas/sprite.h"
 #include "canvas/tools.h"
+#include "document/spritefile.h"
 #include "shell/form1.h"
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
@@ -9,12 +11,21 @@
 #include <QAction>
 #include <QImage>
 #include <QMenuBar>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdlib>
+
 using namespace tilemint;
+
+namespace {
+// Whether main() built the MIME database the test reads.
+bool mimeDatabaseBuilt = false;
+} // namespace
 
 class TestDesktop : public QObject {
     Q_OBJECT
@@ -43,6 +54,42 @@ class TestDesktop : public QObject {
     }
 
 private slots:
+    // The desktop's MIME database, given the package's type description, knows the files
+    // the editor writes by their first line, whatever their name; and where another
+    // program claims .spr too (the test installs one that does), the first line tells the
+    // editor's files from the other program's.
+    void mimeTypeKnowsWrittenSprites_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("C, no suffix") << int(OutputMode::C) << "ball";
+        QTest::newRow("x86, no suffix") << int(OutputMode::X86) << "ball";
+        QTest::newRow("Z80, no suffix") << int(OutputMode::Z80) << "ball";
+        QTest::newRow("C, .spr") << int(OutputMode::C) << "ball.spr";
+        QTest::newRow("x86, .spr") << int(OutputMode::X86) << "ball.spr";
+        QTest::newRow("Z80, .spr") << int(OutputMode::Z80) << "ball.spr";
+    }
+    void mimeTypeKnowsWrittenSprites() {
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        QVERIFY2(mimeDatabaseBuilt, "update-mime-database could not build the test's database");
+        QTemporaryDir files;
+        QVERIFY(files.isValid());
+        Sprite s = emptySprite();
+        s.mode = OutputMode(mode);
+        const QStringList values(16, QStringLiteral("0x0F"));
+        const QString path = files.filePath(name);
+        QCOMPARE(saveSprite(s, path, values), QString());
+        QMimeDatabase db;
+        QCOMPARE(db.mimeTypeForFile(path).name(), QStringLiteral("text/x-tilemint-sprite"));
+        // The other program's .spr file stays the other program's.
+        const QString other = files.filePath(QStringLiteral("other.spr"));
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("SPR1 another program's sprite\n");
+        f.close();
+        QCOMPARE(db.mimeTypeForFile(other).name(), QStringLiteral("application/x-other-sprite"));
+    }
+
     void shortcutsSitBesideAccessKeys_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("text");
@@ -154,5 +201,36 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDesktop)
+int main(int argc, char **argv) {
+    // A MIME database made as a package installation makes one: the system's types, the
+    // package's sprite type and another program's type that claims .spr too, compiled by
+    // update-mime-database. The test process sees that database alone.
+    static QTemporaryDir share;
+    const QString packages = share.filePath(QStringLiteral("mime/packages"));
+    QDir().mkpath(packages);
+    QFile::copy(QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml"),
+                packages + QStringLiteral("/freedesktop.org.xml"));
+    QFile::copy(QStringLiteral(TILEMINT_TEST_DATA "/../../data/internal.tilemint.Tilemint.xml"),
+                packages + QStringLiteral("/internal.tilemint.Tilemint.xml"));
+    QFile other(packages + QStringLiteral("/other.xml"));
+    if (other.open(QIODevice::WriteOnly)) {
+        other.write("<?xml version=\"1.0\"?>\n"
+                    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                    "  <mime-type type=\"application/x-other-sprite\">\n"
+                    "    <glob pattern=\"*.spr\" weight=\"40\"/>\n"
+                    "    <magic priority=\"80\"><match type=\"string\" offset=\"0\" "
+                    "value=\"SPR1\"/></magic>\n"
+                    "  </mime-type>\n"
+                    "</mime-info>\n");
+        other.close();
+    }
+    const QByteArray update =
+        "update-mime-database '" + share.filePath(QStringLiteral("mime")).toUtf8() + "'";
+    mimeDatabaseBuilt = std::system(update.constData()) == 0 &&
+                        QFile::exists(share.filePath(QStringLiteral("mime/mime.cache")));
+    qputenv("XDG_DATA_DIRS", share.path().toUtf8());
+    QApplication app(argc, argv);
+    TestDesktop test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_desktop.moc"
