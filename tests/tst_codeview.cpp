@@ -22,6 +22,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -223,6 +224,80 @@ private slots:
                  OutputMode(mode) == OutputMode::Z80
                      ? QStringLiteral("Row 1, column 2: Black, bit 1")
                      : QStringLiteral("Row 1, column 2: Colour 3, %1").arg(valueOf(3)));
+    }
+
+    // The pointer itself: moving over a cell of the grid marks its value in the text,
+    // leaving the grid clears the mark, and the tooltip at a cell names it.
+    void pointerOverGrid_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("tip"); // of row 3, column 4
+        QTest::newRow("C") << int(OutputMode::C)
+                           << QStringLiteral("Row 3, column 4: Colour 8, %1").arg(valueOf(8));
+        QTest::newRow("x86") << int(OutputMode::X86)
+                             << QStringLiteral("Row 3, column 4: Colour 8, %1").arg(valueOf(8));
+        QTest::newRow("Z80") << int(OutputMode::Z80)
+                             << QStringLiteral("Row 3, column 4: Black, bit 1");
+    }
+
+    void pointerOverGrid() {
+        QFETCH(int, mode);
+        QFETCH(QString, tip);
+        Form1 &f = *form_;
+        setMode(f, OutputMode(mode));
+        const Sprite s = colourful(8, 6, OutputMode(mode));
+        f.document().setSprite(s);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.codeView->updateNow();
+        const QStringList lines = f.codeView->shownText().split(QLatin1Char('\n'));
+        auto centre = [&f](int r, int c) {
+            return f.Frame1->cellRect(Grid::index(r + 1, c)).center();
+        };
+        auto marked = [&f, &lines] {
+            const CellSpan span = f.codeView->highlightedSpan();
+            return span.length == 0 ? QString()
+                                    : lines.value(span.line).mid(span.column, span.length);
+        };
+        auto expected = [&s, mode](int r, int c) {
+            const CellState cell = s.at(r, c);
+            return OutputMode(mode) == OutputMode::Z80 ? QString(cell.painted() ? "1" : "0")
+                                                       : valueOf(cell.color);
+        };
+        QCOMPARE(marked(), QString());
+
+        // Two cells in turn, the second in another row and column of the text.
+        QList<CellSpan> spans;
+        const QList<QPoint> cells{QPoint(3, 2), QPoint(6, 4)}; // column, row
+        for (const QPoint &cell : cells) {
+            QTest::mouseMove(f.Frame1, centre(cell.y(), cell.x()));
+            QCOMPARE(marked(), expected(cell.y(), cell.x()));
+            spans << f.codeView->highlightedSpan();
+        }
+        // Outside the sprite but on the grid: nothing marked; back on a cell, and then
+        // off the grid altogether.
+        QTest::mouseMove(f.Frame1, centre(5, 12));
+        QCOMPARE(marked(), QString());
+        QTest::mouseMove(f.Frame1, centre(2, 3));
+        QCOMPARE(marked(), expected(2, 3));
+        QTest::mouseMove(f.codeView, f.codeView->rect().center());
+        QCOMPARE(marked(), QString());
+        // Each span was its own cell's, not only the same value elsewhere.
+        for (int k = 0; k < cells.size(); ++k) {
+            f.codeView->highlightCell(cells[k].y(), cells[k].x());
+            const CellSpan span = f.codeView->highlightedSpan();
+            QCOMPARE(span.line, spans[k].line);
+            QCOMPARE(span.column, spans[k].column);
+            f.codeView->highlightCell(-1, -1);
+        }
+
+        // The tooltip, asked for by the grid as a resting pointer would.
+        const QPoint at = centre(2, 3);
+        QHelpEvent help(QEvent::ToolTip, at, f.Frame1->mapToGlobal(at));
+        QCoreApplication::sendEvent(f.Frame1, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+        QCOMPARE(tip, f.codeView->cellToolTip(2, 3));
+        QToolTip::hideText();
     }
 
     void notesShownBesideCode() {

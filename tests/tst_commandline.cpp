@@ -1,8 +1,10 @@
 // The command line: tilemint-convert run as a real process (golden outputs, refusals,
-// several inputs, standard output, the palette it reads), and tilemint FILE.
+// several inputs, standard output, the palette it reads, the editor's settings it does
+// not read, no display), and tilemint FILE.
 #include "canvas/modes.h"
 #include "palette/palette.h"
 #include "shell/form1.h"
+#include "shell/outputsettingsdialog.h"
 #include "support/fakeplatform.h"
 #include "tilemint_version.h"
 
@@ -11,8 +13,15 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_LINUX
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 using namespace tilemint;
 
@@ -134,6 +143,123 @@ private slots:
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.out, readFile(kData + "/ball/x86/ball.spr"));
         QCOMPARE(listing(dir_->path()), QStringList());
+    }
+
+    // The editor's saved output choice is the editor's: the converter writes the classic
+    // output unless its own flags say otherwise, whatever the editor was last set to.
+    void editorSettingsNotRead_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("C") << "c" << kBall;
+        QTest::newRow("x86") << "x86" << kData + "/ball/x86/ball.spr";
+        QTest::newRow("Z80") << "z80" << kData + "/convert/ball-z80.inc";
+    }
+    void editorSettingsNotRead() {
+        QFETCH(QString, mode);
+        QFETCH(QString, golden);
+        OutputChoice choice;
+        choice.settings =
+            *parseOutputFlags({"--name", "ship", "--c-style", "modern", "--c-stdint", "--x86-hex",
+                               "h", "--label", "--z80-directive", "defb"});
+        // Where the editor keeps it, and where a program of the converter's name would.
+        for (const char *program : {"tilemint", "tilemint-convert"}) {
+            const QString file = path("config/tilemint/") + program + ".conf";
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            QSettings store(file, QSettings::IniFormat);
+            saveOutputChoice(store, choice);
+            store.sync();
+            QCOMPARE(store.status(), QSettings::NoError);
+        }
+        QVERIFY(readFile(path("config/tilemint/tilemint.conf")).contains("name=ship"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        Run r = run(QStringLiteral(TILEMINT_CONVERT),
+                    {kBall, "-o", "ball.inc", "--mode", mode, "--palette", kPaletteFile},
+                    dir_->path(), env);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(readFile(path("ball.inc")), readFile(golden));
+        // And with no palette named, where the editor's palettes are looked for too.
+        r = run(QStringLiteral(TILEMINT_CONVERT), {kBall, "-o", "-", "--mode", mode}, dir_->path(),
+                env);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, readFile(golden));
+    }
+
+    // No display, no platform named: sprites and images convert all the same.
+    void converterNeedsNoDisplay() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        Run r = run(QStringLiteral(TILEMINT_CONVERT),
+                    {kData + "/ball/x86/ball.spr", "-o", "out.spr", "--mode", "c", "--palette",
+                     kPaletteFile},
+                    dir_->path(), env);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.status, 0);
+        for (const char *suffix : {"", "c", "d"})
+            QCOMPARE(readFile(path("out.spr") + suffix), readFile(kBall + suffix));
+
+        r = run(QStringLiteral(TILEMINT_CONVERT), {kBall, "-o", "ball.png"}, dir_->path(), env);
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.status, 0);
+        const QImage image(path("ball.png"));
+        QCOMPARE(image.size(), QSize(3, 2));
+        QCOMPARE(qAlpha(image.pixel(1, 0)), 0); // the blank cell
+        r = run(QStringLiteral(TILEMINT_CONVERT),
+                {"ball.png", "-o", "-", "--mode", "c", "--palette", kPaletteFile}, dir_->path(),
+                env);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, readFile(kBall));
+    }
+
+    // Two inputs whose outputs in the folder would have one name: the first is written,
+    // the second refused with a line naming both, and the status tells of it.
+    void sameOutputNameRefused_data() {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same name, two folders")
+            << QStringList{"a/ball.spr", "b/ball.spr"}
+            << "b/ball.spr: out/ball.spr is already the output of a/ball.spr\n";
+        QTest::newRow("one input twice")
+            << QStringList{"a/ball.spr", "a/ball.spr"}
+            << "a/ball.spr: out/ball.spr is already the output of a/ball.spr\n";
+        QTest::newRow("same base name, another suffix")
+            << QStringList{"a/ball.spr", "b/ball.txt"}
+            << "b/ball.txt: out/ball.spr is already the output of a/ball.spr\n";
+    }
+    void sameOutputNameRefused() {
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, message);
+        for (const char *suffix : {"", "c", "d"})
+            writeFile(path("a/ball.spr") + suffix, readFile(kBall + suffix));
+        for (const char *suffix : {"", "x", "y"})
+            writeFile(path("b/ball.spr") + suffix, readFile(kData + "/ball/x86/ball.spr" + suffix));
+        writeFile(path("b/ball.txt"), readFile(kData + "/convert/ball-z80.inc"));
+        QDir().mkpath(path("out"));
+        const Run r = convert(inputs + QStringList{"-o", "out", "--palette", kPaletteFile});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(QString::fromLocal8Bit(r.err), message);
+        // The first input's sprite, in its own mode, and nothing of the second.
+        QCOMPARE(listing(path("out")), (QStringList{"ball.spr", "ball.sprc", "ball.sprd"}));
+        for (const char *suffix : {"", "c", "d"})
+            QCOMPARE(readFile(path("out/ball.spr") + suffix), readFile(kBall + suffix));
+    }
+
+    // Several inputs to standard output: each main text in turn, as cat would give them.
+    void severalToStandardOutput() {
+        const QString x86 = kData + "/ball/x86/ball.spr";
+        const Run r = convert({kBall, x86, kBall, "-o", "-", "--palette", kPaletteFile});
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, readFile(kBall) + readFile(x86) + readFile(kBall));
+        QCOMPARE(listing(dir_->path()), QStringList());
+        // One refused among them: the others are written, and the status tells.
+        const Run bad = convert({kBall, "gone.spr", x86, "-o", "-", "--palette", kPaletteFile});
+        QCOMPARE(bad.status, 1);
+        QCOMPARE(bad.err, QByteArray("gone.spr: no such file\n"));
+        QCOMPARE(bad.out, readFile(kBall) + readFile(x86));
     }
 
     // Each refusal: status 1, one line naming the input and the reason, and the output
@@ -397,6 +523,60 @@ private slots:
             QCOMPARE(form.sw(), 8); // the empty editor
             QVERIFY(form.document().filePath().isEmpty());
         }
+    }
+
+    // tilemint as a process. Started with a sprite named relative to its folder, it reads
+    // that file and the side files beside it once its window is up. (What the window then
+    // shows is openFromCommandLine's part; from outside, the reads are what can be seen.)
+    void editorReadsFileNamed() {
+#ifdef Q_OS_LINUX
+        for (const char *suffix : {"", "c", "d"})
+            writeFile(path("sprites/ball.spr") + suffix, readFile(kBall + suffix));
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const QByteArray folder = QFile::encodeName(path("sprites"));
+        QVERIFY(inotify_add_watch(watch, folder.constData(), IN_OPEN) >= 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        QProcess editor;
+        editor.setWorkingDirectory(dir_->path());
+        editor.setProcessEnvironment(env);
+        editor.start(QStringLiteral(TILEMINT_EDITOR), {"sprites/ball.spr"});
+        QSet<QString> opened;
+        QDeadlineTimer deadline(20000);
+        while (opened.size() < 3 && !deadline.hasExpired()) {
+            pollfd ready{watch, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0)
+                continue;
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t got = read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0)
+                    opened.insert(QFile::decodeName(event->name));
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        editor.kill();
+        editor.waitForFinished();
+        close(watch);
+        QCOMPARE(opened, (QSet<QString>{"ball.spr", "ball.sprc", "ball.sprd"}));
+#else
+        QSKIP("file reads are watched with inotify");
+#endif
+    }
+
+    // tilemint takes one FILE at most: more is a usage error, before any window.
+    void editorTakesOneFile() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        const Run r = run(QStringLiteral(TILEMINT_EDITOR), {kBall, kBall}, dir_->path(), env);
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.err, QByteArray("tilemint: give at most one FILE\n"));
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(listing(dir_->path()), QStringList());
     }
 
     // --help and --version need no display.
