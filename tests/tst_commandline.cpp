@@ -179,11 +179,19 @@ private slots:
         QCOMPARE(r.err, QByteArray());
         QCOMPARE(r.status, 0);
         QCOMPARE(readFile(path("ball.inc")), readFile(golden));
-        // And with no palette named, where the editor's palettes are looked for too.
+        // And with no palette named, where the editor's palettes are looked for too: the
+        // text is the one made with no saved settings at all (the palette found depends on
+        // the build folder, so the two runs are compared with each other).
         r = run(QStringLiteral(TILEMINT_CONVERT), {kBall, "-o", "-", "--mode", mode}, dir_->path(),
                 env);
         QCOMPARE(r.status, 0);
-        QCOMPARE(r.out, readFile(golden));
+        QProcessEnvironment bare = env;
+        bare.insert("XDG_CONFIG_HOME", path("bare"));
+        const Run plain = run(QStringLiteral(TILEMINT_CONVERT), {kBall, "-o", "-", "--mode", mode},
+                              dir_->path(), bare);
+        QCOMPARE(plain.status, 0);
+        QCOMPARE(r.out, plain.out);
+        QVERIFY(!r.out.contains("ship"));
     }
 
     // No display, no platform named: sprites and images convert all the same.
@@ -245,6 +253,40 @@ private slots:
         QCOMPARE(listing(path("out")), (QStringList{"ball.spr", "ball.sprc", "ball.sprd"}));
         for (const char *suffix : {"", "c", "d"})
             QCOMPARE(readFile(path("out/ball.spr") + suffix), readFile(kBall + suffix));
+    }
+
+    // An output that would be written over its own input is refused; the input and its
+    // side files stay as they were, and the other inputs still convert.
+    void outputOverItsInputRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("inA");
+        QTest::newRow("one input, -o the input")
+            << QStringList{"b/ship.spr", "-o", "b/ship.spr", "--mode", "z80"}
+            << "b/ship.spr: the output b/ship.spr is this input; name another output\n"
+            << QStringList{"ball.spr", "ball.sprc", "ball.sprd"};
+        QTest::newRow("-o the folder that holds an input")
+            << QStringList{"a/ball.spr", "b/ship.spr", "-o", "a", "--mode", "z80"}
+            << "a/ball.spr: the output a/ball.spr is this input; name another output\n"
+            << QStringList{"ball.spr", "ball.sprc", "ball.sprd", "ship.spr"};
+    }
+    void outputOverItsInputRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(QStringList, inA);
+        for (const char *suffix : {"", "c", "d"})
+            writeFile(path("a/ball.spr") + suffix, readFile(kBall + suffix));
+        for (const char *suffix : {"", "x", "y"})
+            writeFile(path("b/ship.spr") + suffix, readFile(kData + "/ball/x86/ball.spr" + suffix));
+        const Run r = convert(arguments + QStringList{"--palette", kPaletteFile});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(QString::fromLocal8Bit(r.err), message);
+        for (const char *suffix : {"", "c", "d"})
+            QCOMPARE(readFile(path("a/ball.spr") + suffix), readFile(kBall + suffix));
+        for (const char *suffix : {"", "x", "y"})
+            QCOMPARE(readFile(path("b/ship.spr") + suffix),
+                     readFile(kData + "/ball/x86/ball.spr" + suffix));
+        QCOMPARE(listing(path("a")), inA);
     }
 
     // Several inputs to standard output: each main text in turn, as cat would give them.

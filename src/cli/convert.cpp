@@ -432,6 +432,17 @@ int convert(const ConvertRequest &request, const PaletteLocations &where, QIODev
             }
             taken.insert(key, input);
         }
+        // An output written over its own input would leave nothing to convert from again
+        // (and, for a colour sprite given another mode, stale side files): refused.
+        const QString inputFile = QFileInfo(input).canonicalFilePath();
+        if (!toStdout && !inputFile.isEmpty() &&
+            QFileInfo(target).canonicalFilePath() == inputFile) {
+            err.write(failureLine(input, QStringLiteral("the output %1 is this input; name "
+                                                        "another output")
+                                             .arg(target)));
+            status = kFailed;
+            continue;
+        }
         if (!converter.convertOne(input, target))
             status = kFailed;
     }
