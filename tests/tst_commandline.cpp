@@ -83,6 +83,16 @@ class TestCommandLine : public QObject {
     Run convert(const QStringList &arguments) {
         return run(QStringLiteral(TILEMINT_CONVERT), arguments, dir_->path());
     }
+    // The C ball (with its .sprc and .sprd) or the x86 ball (.sprx, .spry) at name, a
+    // path in the test's folder.
+    void placeCBall(const QString &name) {
+        for (const char *suffix : {"", "c", "d"})
+            writeFile(path(name) + suffix, readFile(kBall + suffix));
+    }
+    void placeX86Ball(const QString &name) {
+        for (const char *suffix : {"", "x", "y"})
+            writeFile(path(name) + suffix, readFile(kData + "/ball/x86/ball.spr" + suffix));
+    }
 
 private slots:
     void init() {
@@ -240,10 +250,8 @@ private slots:
     void sameOutputNameRefused() {
         QFETCH(QStringList, inputs);
         QFETCH(QString, message);
-        for (const char *suffix : {"", "c", "d"})
-            writeFile(path("a/ball.spr") + suffix, readFile(kBall + suffix));
-        for (const char *suffix : {"", "x", "y"})
-            writeFile(path("b/ball.spr") + suffix, readFile(kData + "/ball/x86/ball.spr" + suffix));
+        placeCBall("a/ball.spr");
+        placeX86Ball("b/ball.spr");
         writeFile(path("b/ball.txt"), readFile(kData + "/convert/ball-z80.inc"));
         QDir().mkpath(path("out"));
         const Run r = convert(inputs + QStringList{"-o", "out", "--palette", kPaletteFile});
@@ -274,10 +282,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         QFETCH(QStringList, inA);
-        for (const char *suffix : {"", "c", "d"})
-            writeFile(path("a/ball.spr") + suffix, readFile(kBall + suffix));
-        for (const char *suffix : {"", "x", "y"})
-            writeFile(path("b/ship.spr") + suffix, readFile(kData + "/ball/x86/ball.spr" + suffix));
+        placeCBall("a/ball.spr");
+        placeX86Ball("b/ship.spr");
         const Run r = convert(arguments + QStringList{"--palette", kPaletteFile});
         QCOMPARE(r.status, 1);
         QCOMPARE(QString::fromLocal8Bit(r.err), message);
@@ -572,8 +578,7 @@ private slots:
     // shows is openFromCommandLine's part; from outside, the reads are what can be seen.)
     void editorReadsFileNamed() {
 #ifdef Q_OS_LINUX
-        for (const char *suffix : {"", "c", "d"})
-            writeFile(path("sprites/ball.spr") + suffix, readFile(kBall + suffix));
+        placeCBall("sprites/ball.spr");
         const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
         const QByteArray folder = QFile::encodeName(path("sprites"));
