@@ -62,6 +62,12 @@ QString lf(QByteArray text) {
 
 } // namespace
 
+// The colour in the middle of a status-bar swatch.
+Rgb swatchColor(const QLabel *swatch) {
+    const QImage image = swatch->pixmap().toImage();
+    return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFFu;
+}
+
 class TestCodeView : public QObject {
     Q_OBJECT
 private slots:
@@ -376,6 +382,17 @@ private slots:
         setColor(f, standardColor(12));
         QCOMPARE(f.statusLine->mode->text(), QStringLiteral("C mode"));
         QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Light Red"));
+        QCOMPARE(swatchColor(f.statusLine->drawSwatch), standardColor(12));
+        QCOMPARE(swatchColor(f.statusLine->backgroundSwatch), standardColor(kWhite));
+        // The picker's background choice shows at once, and again after its undo.
+        f.pickerb = false;
+        f.chooseColor(2);
+        QCOMPARE(f.statusLine->background->text(), QStringLiteral("Green"));
+        QCOMPARE(swatchColor(f.statusLine->backgroundSwatch), standardColor(2));
+        f.pickerDone();
+        f.undo->trigger();
+        QCOMPARE(f.statusLine->background->text(), QStringLiteral("White"));
+        QCOMPARE(swatchColor(f.statusLine->backgroundSwatch), standardColor(kWhite));
     }
 
     void pickerListHasSwatches() {
