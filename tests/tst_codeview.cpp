@@ -9,6 +9,7 @@
 #include "shell/statusline.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
+#include "support/formtest.h"
 #include "support/testfiles.h"
 
 #include <QCheckBox>
@@ -68,7 +69,7 @@ Rgb swatchColor(const QLabel *swatch) {
     return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFFu;
 }
 
-class TestCodeView : public QObject {
+class TestCodeView : public FormTest {
     Q_OBJECT
 private slots:
     void initTestCase() {
@@ -78,22 +79,13 @@ private slots:
     }
 
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        platform_ = std::make_unique<FakePlatform>();
-        platform_->folder = dir_->path();
+        startFolder();
         writePalettes(palette(15, valueOf));
-        form_ = std::make_unique<Form1>(*platform_);
+        makeForm();
         form_->codeView->ensureReady();
     }
 
-    void cleanup() {
-        if (platform_)
-            QCOMPARE(platform_->unexpected, QStringList());
-        form_.reset();
-        platform_.reset();
-        dir_.reset();
-    }
+    void cleanup() { finish(); }
 
     void textEqualsSavedFile_data() {
         QTest::addColumn<int>("mode");
@@ -430,16 +422,6 @@ private slots:
         QVERIFY(f.code->isChecked());
         QVERIFY(!f.codeView->isHidden());
     }
-
-private:
-    void writePalettes(const QByteArray &palette) {
-        QVERIFY(writeFile(dir_->filePath(QStringLiteral("colors.ini")), palette));
-        QVERIFY(writeFile(dir_->filePath(QStringLiteral("cColors.ini")), palette));
-    }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
 };
 
 QTEST_MAIN(TestCodeView)

@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
+#include "support/formtest.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -29,7 +30,7 @@ const QString kPaletteError = QStringLiteral(
 
 } // namespace
 
-class TestFileCommands : public QObject {
+class TestFileCommands : public FormTest {
     Q_OBJECT
 private slots:
     void init();
@@ -67,36 +68,16 @@ private slots:
     void saveWithBlanksAroundValues();
     void emptyPathMessages();
     void modesKeepEachOthersSideFiles();
-
-private:
-    QString path(const QString &name) const { return dir_->filePath(name); }
-    void writePalettes(const QByteArray &palette);
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
 };
 
 void TestFileCommands::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    platform_ = std::make_unique<FakePlatform>();
-    platform_->folder = dir_->path();
+    startFolder();
     writePalettes(defaultPalette());
-    form_ = std::make_unique<Form1>(*platform_);
+    makeForm();
 }
 
 void TestFileCommands::cleanup() {
-    if (platform_)
-        QCOMPARE(platform_->unexpected, QStringList());
-    form_.reset();
-    platform_.reset();
-    dir_.reset();
-}
-
-void TestFileCommands::writePalettes(const QByteArray &palette) {
-    QVERIFY(writeFile(path(QStringLiteral("colors.ini")), palette));
-    QVERIFY(writeFile(path(QStringLiteral("cColors.ini")), palette));
+    finish();
 }
 
 void TestFileCommands::saveGoldenBall_data() {

@@ -5,6 +5,7 @@
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
+#include "support/formtest.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -39,25 +40,17 @@ const QString kNotHex = QStringLiteral("Please enter only valid hexadecimal char
 
 } // namespace
 
-class TestForm4 : public QObject {
+class TestForm4 : public FormTest {
     Q_OBJECT
 private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        platform_ = std::make_unique<FakePlatform>();
-        platform_->folder = dir_->path();
-        platform_->config = dir_->filePath(QStringLiteral("config"));
-        form_ = std::make_unique<Form1>(*platform_);
+        startFolder();
+        platform_->config = path(QStringLiteral("config"));
+        makeForm();
         colors_ = dir_->filePath(QStringLiteral("colors.ini"));
         cColors_ = dir_->filePath(QStringLiteral("cColors.ini"));
     }
-    void cleanup() {
-        form_.reset();
-        QVERIFY2(platform_->unexpected.isEmpty(), qPrintable(platform_->unexpected.join(", ")));
-        platform_.reset();
-        dir_.reset();
-    }
+    void cleanup() { finish(); }
 
     void firstRunWritesBothFilesAfterOneNote() {
         form_->picker->trigger();
@@ -574,9 +567,6 @@ private:
         form_->Frame1_MouseDown(kLeftButton, 0, float(c.x()), float(c.y()));
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
     QString colors_;
     QString cColors_;
 };

@@ -8,6 +8,7 @@
 #include "spritefiles/z80sprite.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
+#include "support/formtest.h"
 #include "support/testfiles.h"
 
 #include <QElapsedTimer>
@@ -85,36 +86,23 @@ QString styles(const Form1 &f) {
 
 } // namespace
 
-class TestHostileFiles : public QObject {
+class TestHostileFiles : public FormTest {
     Q_OBJECT
 private slots:
     void init();
     void cleanup();
     void hostile_data();
     void hostile();
-
-private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
 };
 
 void TestHostileFiles::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    platform_ = std::make_unique<FakePlatform>();
-    platform_->folder = dir_->path();
-    QVERIFY(writeFile(dir_->filePath(QStringLiteral("colors.ini")), defaultPalette()));
-    QVERIFY(writeFile(dir_->filePath(QStringLiteral("cColors.ini")), defaultPalette()));
-    form_ = std::make_unique<Form1>(*platform_);
+    startFolder();
+    writePalettes(defaultPalette());
+    makeForm();
 }
 
 void TestHostileFiles::cleanup() {
-    if (platform_)
-        QCOMPARE(platform_->unexpected, QStringList());
-    form_.reset();
-    platform_.reset();
-    dir_.reset();
+    finish();
 }
 
 enum Kind {

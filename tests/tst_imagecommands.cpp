@@ -8,6 +8,7 @@
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
+#include "support/formtest.h"
 #include "support/sprites.h"
 #include "support/testfiles.h"
 
@@ -71,27 +72,18 @@ QRgb opaque(int colorIndex) {
 
 } // namespace
 
-class TestImageCommands : public QObject {
+class TestImageCommands : public FormTest {
     Q_OBJECT
 private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        platform_ = std::make_unique<FakePlatform>();
-        platform_->folder = dir_->path();
-        form_ = std::make_unique<Form1>(*platform_);
+        startFolder();
+        makeForm();
         form_->endProgram = [] {};
         // A sprite with a file, so every edit shows that the file stays.
         form_->document().setSprite(spriteOf(kStart));
         form_->document().markSaved(path("start.spr"));
     }
-    void cleanup() {
-        if (platform_)
-            QCOMPARE(platform_->unexpected, QStringList());
-        form_.reset();
-        platform_.reset();
-        dir_.reset();
-    }
+    void cleanup() { finish(); }
 
     // --- flips, quarter turns and shifts ---------------------------------------------
 
@@ -478,13 +470,6 @@ private slots:
         QCOMPARE(rowsOf(f.document().sprite()), QStringList{"0."});
         QVERIFY(f.ti->isChecked());
     }
-
-private:
-    QString path(const QString &name) const { return dir_->filePath(name); }
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
 };
 
 QTEST_MAIN(TestImageCommands)

@@ -6,6 +6,7 @@
 #include "support/cells.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
+#include "support/formtest.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -68,27 +69,17 @@ enum Edit { Press, Drag, New, Open, UserSize, ModeC, ModeZ80, ModeX86FromZ80, In
 
 } // namespace
 
-class TestUndo : public QObject {
+class TestUndo : public FormTest {
     Q_OBJECT
 private slots:
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir_->isValid());
-        platform_ = std::make_unique<FakePlatform>();
-        platform_->folder = dir_->path();
-        writeBytes(dir_->filePath(QStringLiteral("colors.ini")), defaultPalette());
-        writeBytes(dir_->filePath(QStringLiteral("cColors.ini")), defaultPalette());
-        form_ = std::make_unique<Form1>(*platform_);
+        startFolder();
+        writePalettes(defaultPalette());
+        makeForm();
         exits_ = 0;
         form_->endProgram = [this] { ++exits_; };
     }
-    void cleanup() {
-        if (platform_)
-            QCOMPARE(platform_->unexpected, QStringList());
-        form_.reset();
-        platform_.reset();
-        dir_.reset();
-    }
+    void cleanup() { finish(); }
 
     void undoRedoRestoreExactly_data() {
         QTest::addColumn<int>("edit");
@@ -599,9 +590,6 @@ private slots:
 
 private:
     static constexpr int kRed = 12;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
     int exits_ = 0;
 };
 
