@@ -64,9 +64,11 @@ QString lf(QByteArray text) {
 } // namespace
 
 // The colour in the middle of a status-bar swatch.
-Rgb swatchColor(const QLabel *swatch) {
-    const QImage image = swatch->pixmap().toImage();
-    return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFFu;
+// The colour painted in the middle of a swatch of the status line.
+Rgb swatchColor(StatusLine *line, StatusLine::Part swatch) {
+    const QImage image = line->grab().toImage();
+    const QPoint centre = line->partRect(swatch).center() * line->devicePixelRatio();
+    return image.pixel(centre) & 0xFFFFFFu;
 }
 
 class TestCodeView : public FormTest {
@@ -362,29 +364,35 @@ private slots:
     void statusBarShowsState() {
         Form1 &f = *form_;
         setSize(f, 12, 5);
-        QCOMPARE(f.statusLine->size->text(), QStringLiteral("12 wide, 5 high"));
-        QCOMPARE(f.statusLine->mode->text(), QStringLiteral("x86 mode"));
-        QCOMPARE(f.statusLine->tool->text(), QStringLiteral("Pen"));
-        QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Light Blue"));
-        QCOMPARE(f.statusLine->background->text(), QStringLiteral("White"));
-        QVERIFY(!f.statusLine->drawSwatch->pixmap().isNull());
+        QCOMPARE(f.statusLine->text(StatusLine::Size), QStringLiteral("12 wide, 5 high"));
+        QCOMPARE(f.statusLine->text(StatusLine::Mode), QStringLiteral("x86 mode"));
+        QCOMPARE(f.statusLine->text(StatusLine::ToolName), QStringLiteral("Pen"));
+        QCOMPARE(f.statusLine->text(StatusLine::Draw), QStringLiteral("Light Blue"));
+        QCOMPARE(f.statusLine->text(StatusLine::Background), QStringLiteral("White"));
+        QCOMPARE(swatchColor(f.statusLine, StatusLine::DrawSwatch), standardColor(kLightBlue));
+        // The parts stand left to right without overlapping, all inside the line.
+        for (int part = 1; part < StatusLine::kPartCount; ++part)
+            QVERIFY(f.statusLine->partRect(StatusLine::Part(part)).left() >
+                    f.statusLine->partRect(StatusLine::Part(part - 1)).right());
+        QVERIFY(f.statusLine->partRect(StatusLine::Size).right() < f.statusLine->width());
+        QVERIFY(f.statusLine->rect().contains(f.statusLine->partRect(StatusLine::DrawSwatch)));
         f.eraser_Click();
-        QCOMPARE(f.statusLine->tool->text(), QStringLiteral("Eraser"));
+        QCOMPARE(f.statusLine->text(StatusLine::ToolName), QStringLiteral("Eraser"));
         f.C_Click();
         setColor(f, standardColor(12));
-        QCOMPARE(f.statusLine->mode->text(), QStringLiteral("C mode"));
-        QCOMPARE(f.statusLine->draw->text(), QStringLiteral("Light Red"));
-        QCOMPARE(swatchColor(f.statusLine->drawSwatch), standardColor(12));
-        QCOMPARE(swatchColor(f.statusLine->backgroundSwatch), standardColor(kWhite));
+        QCOMPARE(f.statusLine->text(StatusLine::Mode), QStringLiteral("C mode"));
+        QCOMPARE(f.statusLine->text(StatusLine::Draw), QStringLiteral("Light Red"));
+        QCOMPARE(swatchColor(f.statusLine, StatusLine::DrawSwatch), standardColor(12));
+        QCOMPARE(swatchColor(f.statusLine, StatusLine::BackgroundSwatch), standardColor(kWhite));
         // The picker's background choice shows at once, and again after its undo.
         f.pickerb = false;
         f.chooseColor(2);
-        QCOMPARE(f.statusLine->background->text(), QStringLiteral("Green"));
-        QCOMPARE(swatchColor(f.statusLine->backgroundSwatch), standardColor(2));
+        QCOMPARE(f.statusLine->text(StatusLine::Background), QStringLiteral("Green"));
+        QCOMPARE(swatchColor(f.statusLine, StatusLine::BackgroundSwatch), standardColor(2));
         f.pickerDone();
         f.undo->trigger();
-        QCOMPARE(f.statusLine->background->text(), QStringLiteral("White"));
-        QCOMPARE(swatchColor(f.statusLine->backgroundSwatch), standardColor(kWhite));
+        QCOMPARE(f.statusLine->text(StatusLine::Background), QStringLiteral("White"));
+        QCOMPARE(swatchColor(f.statusLine, StatusLine::BackgroundSwatch), standardColor(kWhite));
     }
 
     void pickerListHasSwatches() {

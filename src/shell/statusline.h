@@ -8,33 +8,52 @@
 #include "canvas/tools.h"
 
 #include <QIcon>
+#include <QRect>
+#include <QString>
 #include <QWidget>
 
-class QLabel;
+#include <array>
 
 namespace tilemint {
 
 // A small square of the colour with a dark edge, for lists and labels.
 QIcon colorSwatch(Rgb color);
 
+// One widget paints the whole line, laid out as a row of labels would be: eight labels
+// cost several text layouts and paint events each before the window first shows.
 class StatusLine : public QWidget {
     Q_OBJECT
 public:
+    enum Part { Mode, ToolName, DrawSwatch, Draw, On, BackgroundSwatch, Background, Size };
+    static constexpr int kPartCount = Size + 1;
+
     explicit StatusLine(QWidget *parent = nullptr);
 
     void showState(const Sprite &sprite, Tool tool);
 
-    QLabel *mode = nullptr;
-    QLabel *tool = nullptr;
-    QLabel *drawSwatch = nullptr;
-    QLabel *draw = nullptr;
-    QLabel *backgroundSwatch = nullptr;
-    QLabel *background = nullptr;
-    QLabel *size = nullptr;
+    // What a part shows (a swatch shows no text) and where it is painted.
+    QString text(Part part) const { return texts_[part]; }
+    QRect partRect(Part part) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void layOut() const;
+
+    std::array<QString, kPartCount> texts_;
+    Rgb drawColor_ = 0;
+    Rgb backgroundColor_ = 0;
     int drawShown_ = -1;
     int backgroundShown_ = -1;
+    mutable std::array<QRect, kPartCount> rects_;
+    mutable bool laidOut_ = false;
 };
 
 } // namespace tilemint
