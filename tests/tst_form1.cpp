@@ -1,6 +1,7 @@
 // The main window: start-up, sizes, File > New, tools and modes, and real mouse
 // events on the grid frame.
 #include "shell/form1.h"
+#include "shell/sizelabel.h"
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
@@ -61,6 +62,49 @@ private slots:
         QCOMPARE(f.Frame1->title(), QStringLiteral("Sprite"));
         QCOMPARE(f.Frame1->geometry(), QRect(0, 8, 361, 377));
         QVERIFY(p.messages.isEmpty());
+    }
+
+    // The size label takes its larger font from the window font's engine; it must look and
+    // measure exactly as a plain label with that font would, at 1 and 2 device pixels per
+    // pixel.
+    void sizeLabelLooksLikeALabel_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("ratio");
+        for (const char *text : {"8 x 8", "20 x 20", "1 x 12", "5 x 17"}) {
+            QTest::addRow("%s at 1", text) << QString::fromLatin1(text) << qreal(1);
+            QTest::addRow("%s at 2", text) << QString::fromLatin1(text) << qreal(2);
+        }
+    }
+    void sizeLabelLooksLikeALabel() {
+        QFETCH(QString, text);
+        QFETCH(qreal, ratio);
+        SizeLabel ours(text, 12);
+        QLabel plain(text);
+        QFont font = plain.font();
+        font.setPointSize(12);
+        plain.setFont(font);
+        QVERIFY(ours.paintsFromSharedEngine());
+        QCOMPARE(ours.font(), plain.font());
+        QCOMPARE(ours.sizeHint(), plain.sizeHint());
+        ours.adjustSize();
+        plain.adjustSize();
+        auto render = [ratio](QWidget &w) {
+            QImage image(w.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            w.render(&image);
+            return image;
+        };
+        const QImage a = render(ours);
+        QCOMPARE(a, render(plain));
+        QImage blank(a.size(), a.format());
+        blank.setDevicePixelRatio(ratio);
+        blank.fill(Qt::white);
+        QVERIFY(a != blank); // the text was painted
+        // A new text is measured anew.
+        ours.setText(text + QStringLiteral("0"));
+        plain.setText(text + QStringLiteral("0"));
+        QCOMPARE(ours.sizeHint(), plain.sizeHint());
     }
 
     void menuTree() {

@@ -1,6 +1,7 @@
 #include "shell/form1.h"
 
 #include "shell/codeview.h"
+#include "shell/sizelabel.h"
 #include "shell/spriteframe.h"
 #include "shell/statusline.h"
 
@@ -106,10 +107,7 @@ void Form1::createControls() {
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { vscroll1_Change(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { hscroll1_Change(); });
 
-    Label3 = new QLabel(QStringLiteral("8 x 8"), client);
-    QFont font = Label3->font();
-    font.setPointSize(12);
-    Label3->setFont(font);
+    Label3 = new SizeLabel(QStringLiteral("8 x 8"), 12, client);
     Label3->move(168, 424);
     Label3->adjustSize();
 

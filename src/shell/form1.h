@@ -28,6 +28,7 @@ namespace tilemint {
 
 class CodeView;
 class Form4;
+class SizeLabel;
 class SpriteFrame;
 class StatusLine;
 
@@ -69,7 +70,7 @@ public:
     SpriteFrame *Frame1 = nullptr;
     QScrollBar *VScroll1 = nullptr;
     QScrollBar *HScroll1 = nullptr;
-    QLabel *Label3 = nullptr;
+    SizeLabel *Label3 = nullptr;
     CodeView *codeView = nullptr;     // the pane right of the designed block
     StatusLine *statusLine = nullptr; // mode, tool, colours and size, at the bottom
 
