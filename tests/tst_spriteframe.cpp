@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 using namespace tilemint;
@@ -218,8 +219,9 @@ private slots:
         QVERIFY(notWhite > 20);
     }
 
-    // Around the cells the frame looks exactly as a plain group box with the same caption
-    // and background, though it paints only what the cells leave visible.
+    // Around the cells the frame has the title a plain group box with the same caption and
+    // background has, exactly, and its outline where the style draws the frame's line:
+    // the darkest row or column near each side of the plain group box.
     void frameMatchesPlainGroupBox() {
         Grid g = mixedGrid();
         SpriteFrame frame(g);
@@ -232,11 +234,48 @@ private slots:
         expected.fill(Qt::magenta);
         plain.render(&expected);
         const QImage shown = frameImage(frame);
+
+        QStyleOptionGroupBox option;
+        option.initFrom(&plain);
+        option.text = plain.title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = plain.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                          QStyle::SC_GroupBoxLabel, &plain);
+        QVERIFY(!title.isEmpty());
+        for (int y = title.top(); y <= title.bottom(); ++y)
+            for (int x = title.left(); x <= title.right(); ++x)
+                QCOMPARE(QColor(shown.pixel(x, y)), QColor(expected.pixel(x, y)));
+
+        auto darkest = [](const QImage &image, bool rows, int across, int from, int to) {
+            int best = from;
+            for (int i = from; i <= to; ++i) {
+                const QRgb p = rows ? image.pixel(across, i) : image.pixel(i, across);
+                const QRgb b = rows ? image.pixel(across, best) : image.pixel(best, across);
+                if (qGray(p) < qGray(b))
+                    best = i;
+            }
+            return best;
+        };
+        const int midX = frame.width() / 2;
+        const int midY = frame.height() / 2;
         const QRect cells = frame.cellArea();
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                if (!cells.contains(x, y))
-                    QCOMPARE(QColor(shown.pixel(x, y)), QColor(expected.pixel(x, y)));
+        // Rows above and below the cells, columns left and right of them.
+        QCOMPARE(darkest(shown, true, midX, title.bottom() + 1, cells.top() - 1),
+                 darkest(expected, true, midX, title.bottom() + 1, cells.top() - 1));
+        QCOMPARE(darkest(shown, true, midX, cells.bottom() + 1, frame.height() - 1),
+                 darkest(expected, true, midX, cells.bottom() + 1, frame.height() - 1));
+        QCOMPARE(darkest(shown, false, midY, 0, cells.left() - 1),
+                 darkest(expected, false, midY, 0, cells.left() - 1));
+        QCOMPARE(darkest(shown, false, midY, cells.right() + 1, frame.width() - 1),
+                 darkest(expected, false, midY, cells.right() + 1, frame.width() - 1));
+        // The line is darker than the inside, and the inside no darker than a hair below
+        // the window.
+        const int top = darkest(shown, true, midX, title.bottom() + 1, cells.top() - 1);
+        const int bottom = darkest(shown, true, midX, cells.bottom() + 1, frame.height() - 1);
+        QVERIFY(qGray(shown.pixel(midX, top)) < qGray(shown.pixel(midX, top + 1)) - 16);
+        QVERIFY(qGray(shown.pixel(midX, bottom)) < qGray(shown.pixel(midX, top + 1)) - 40);
+        QVERIFY(qGray(shown.pixel(midX, top + 1)) >
+                qGray(frame.palette().color(QPalette::Window).rgb()) - 8);
     }
 
     // The cell area is exactly what the 400 cells cover, border lines included.

@@ -8,6 +8,7 @@
 #include "document/spritefile.h"
 #include "shell/outputsettingsdialog.h"
 #include "shell/platform.h"
+#include "shell/sizelabel.h"
 #include "shell/undocommands.h"
 
 #include <QCoreApplication>
@@ -28,7 +29,6 @@ namespace tilemint {
 
 class CodeView;
 class Form4;
-class SizeLabel;
 class SpriteFrame;
 class StatusLine;
 

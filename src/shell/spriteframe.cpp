@@ -247,6 +247,25 @@ void paintScaled(QPainter &painter, const Grid &grid, const QRect &clip, int r0,
     }
 }
 
+// The frame around the cells: lines a little darker than the window, with their corner
+// pixels left out so that the corners read as rounded, around an inside a shade darker
+// than the window, where the style's frame would be. The title is the style's. (The
+// style's own frame is an image stretched smoothly along every side and over the
+// inside, which cost more at start-up than all the cells.)
+void paintFrameOutline(QPainter &p, const QRect &frame, const QPalette &palette) {
+    if (frame.width() < 3 || frame.height() < 3)
+        return;
+    const QColor window = palette.color(QPalette::Window);
+    p.fillRect(frame.adjusted(1, 1, -1, -1), window.darker(101));
+    // Lit from the top left: the top and left lines lighter than the bottom and right.
+    const QColor lit = window.darker(112);
+    const QColor shaded = window.darker(135);
+    p.fillRect(QRect(frame.left() + 1, frame.top(), frame.width() - 2, 1), lit);
+    p.fillRect(QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), lit);
+    p.fillRect(QRect(frame.left() + 1, frame.bottom(), frame.width() - 2, 1), shaded);
+    p.fillRect(QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), shaded);
+}
+
 } // namespace
 
 SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
@@ -330,6 +349,13 @@ void SpriteFrame::paintEvent(QPaintEvent *event) {
         frame.setClipRegion(event->region() - cells);
         QStyleOptionGroupBox option;
         initStyleOption(&option);
+        // The style's frame line: below the title, and a pixel inside the left and top.
+        const int titleRoom =
+            std::max(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this),
+                     fontMetrics().height()) +
+            3;
+        paintFrameOutline(frame, rect().adjusted(1, titleRoom + 1, 0, 0), palette());
+        option.subControls &= ~QStyle::SC_GroupBoxFrame;
         frame.drawComplexControl(QStyle::CC_GroupBox, option);
     }
     QPainter painter(this);
