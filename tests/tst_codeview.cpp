@@ -1,6 +1,7 @@
 // The code view: its text is the main file Save writes, it follows every change, each
 // cell maps to its value or digit and back, Copy, the reason shown when no text can be
 // made; the status bar and the picker's swatches.
+#include "shell/codetext.h"
 #include "shell/codeview.h"
 #include "shell/form1.h"
 #include "shell/form4.h"
@@ -228,6 +229,32 @@ private slots:
 
     // The pointer itself: moving over a cell of the grid marks its value in the text,
     // leaving the grid clears the mark, and the tooltip at a cell names it.
+    // The text's frame is the style's frame line, filled instead of stroked: the same
+    // pixels as a plain scroll area's frame, all round.
+    void codeFrameIsTheStyles() {
+        CodeText text;
+        text.setLines({QStringLiteral("db 0x0F")});
+        QAbstractScrollArea plain;
+        plain.setPalette(text.palette());
+        for (QWidget *w : {static_cast<QWidget *>(&text), static_cast<QWidget *>(&plain)})
+            w->resize(200, 120);
+        auto render = [](QWidget &w) {
+            QImage image(w.size(), QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            w.render(&image);
+            return image;
+        };
+        const QImage ours = render(text);
+        const QImage theirs = render(plain);
+        for (int x = 0; x < 200; ++x)
+            for (int y : {0, 119})
+                QCOMPARE(QColor(ours.pixel(x, y)), QColor(theirs.pixel(x, y)));
+        for (int y = 0; y < 120; ++y)
+            for (int x : {0, 199})
+                QCOMPARE(QColor(ours.pixel(x, y)), QColor(theirs.pixel(x, y)));
+        QVERIFY(QColor(ours.pixel(0, 60)) != QColor(Qt::magenta)); // a frame was painted
+    }
+
     void pointerOverGrid_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("tip"); // of row 3, column 4

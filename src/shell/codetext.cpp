@@ -4,12 +4,14 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -179,10 +181,22 @@ void CodeText::setHighlight(int line, int column, int length) {
 
 void CodeText::measure() {
     const QFontMetricsF fm(font());
-    // Ten characters, so that the font's letter spacing counts.
-    advance_ = fm.horizontalAdvance(QString(10, QLatin1Char('0'))) / 10;
     lineHeight_ = int(std::ceil(fm.height()));
     ascent_ = int(std::round(fm.ascent()));
+    // The characters stand in whole-pixel columns, as in a terminal: each glyph is then
+    // rendered once, not once for every fraction of a pixel it comes to stand at, and
+    // the lines are drawn from their glyphs without a text layout.
+    raw_ = QRawFont::fromFont(font());
+    const QList<quint32> zero =
+        raw_.isValid() ? raw_.glyphIndexesForString(QStringLiteral("0")) : QList<quint32>();
+    if (zero.size() == 1 && zero[0] != 0) {
+        const QList<QPointF> advance = raw_.advancesForGlyphIndexes(zero);
+        advance_ = std::max(1.0, std::round(advance.value(0).x()));
+    } else {
+        raw_ = QRawFont();
+        // Ten characters, so that the font's letter spacing counts.
+        advance_ = fm.horizontalAdvance(QString(10, QLatin1Char('0'))) / 10;
+    }
     margin_ = int(std::round(advance_ / 2)) + 2;
 }
 
@@ -248,6 +262,43 @@ void CodeText::ensureVisible(int line, int column, int length) {
 
 // --- painting -------------------------------------------------------------------------------
 
+void CodeText::drawRun(QPainter &p, const QPointF &baseline, const QString &run) const {
+    const QList<quint32> glyphs =
+        raw_.isValid() ? raw_.glyphIndexesForString(run) : QList<quint32>();
+    if (glyphs.size() != run.size() || glyphs.contains(0u)) {
+        p.drawText(baseline, run); // a character the font lacks: let the text layout find one
+        return;
+    }
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    for (int i = 0; i < glyphs.size(); ++i)
+        positions.append(QPointF(i * advance_, 0));
+    QGlyphRun glyphRun;
+    glyphRun.setRawFont(raw_);
+    glyphRun.setGlyphIndexes(glyphs);
+    glyphRun.setPositions(positions);
+    p.drawGlyphRun(baseline, glyphRun);
+}
+
+bool CodeText::paintFrame(QEvent *event) {
+    // The style's frame around the text is a one-pixel line drawn with a pen that the
+    // painter strokes as a path; where the style is the one whose line that is, the same
+    // line is filled instead.
+    if (event->type() == QEvent::Paint && frameShape() == QFrame::StyledPanel &&
+        style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
+        style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) == frameWidth()) {
+        QPainter p(this);
+        const QColor line = palette().color(QPalette::Window).darker(140).lighter(108);
+        const QRect r = rect();
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), line);
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), line);
+        p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), line);
+        p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), line);
+        return true;
+    }
+    return false;
+}
+
 void CodeText::paintEvent(QPaintEvent *event) {
     QPainter p(viewport());
     const QRect area = event->rect();
@@ -306,7 +357,7 @@ void CodeText::paintEvent(QPaintEvent *event) {
             const bool selected = a >= s0 && b <= s1 && s1 > s0;
             const bool marked = a >= h0 && b <= h1 && h1 > h0;
             p.setPen(selected ? selectedText : marked ? QColor(Qt::black) : text);
-            p.drawText(QPointF(xAt(a), y + ascent_), line.mid(a, b - a));
+            drawRun(p, QPointF(xAt(a), y + ascent_), line.mid(a, b - a));
         }
     }
     if (hasFocus() && line_ >= first && line_ <= last) {
@@ -495,6 +546,8 @@ bool CodeText::event(QEvent *event) {
         event->accept();
         return true;
     }
+    if (paintFrame(event))
+        return true;
     return QAbstractScrollArea::event(event);
 }
 

@@ -5,6 +5,7 @@
 // by mouse and keyboard, Copy, and one highlighted span.
 
 #include <QAbstractScrollArea>
+#include <QRawFont>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,8 @@ protected:
 
 private:
     void measure();
+    void drawRun(QPainter &p, const QPointF &baseline, const QString &run) const;
+    bool paintFrame(QEvent *event);
     void updateScrollBars();
     void updateLines(int first, int last);
     // The (line, column) nearest a viewport point.
@@ -84,6 +87,7 @@ private:
     int ascent_ = 12;
     int widest_ = 0; // characters in the longest line
     int margin_ = 4;
+    QRawFont raw_; // the font's own glyphs, where it has them all
 };
 
 } // namespace tilemint
