@@ -7,6 +7,7 @@
 #include "shell/form1.h"
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
+#include "windowicon.h"
 
 #include <QAction>
 #include <QImage>
@@ -54,6 +55,17 @@ class TestDesktop : public QObject {
     }
 
 private slots:
+    // The window icon is compiled in as pixels by a build step; they are the icon's.
+    void windowIconIsTheIcon() {
+        const QImage icon(
+            QStringLiteral(TILEMINT_TEST_DATA
+                           "/../../data/icons/hicolor/64x64/apps/internal.tilemint.Tilemint.png"));
+        QVERIFY(!icon.isNull());
+        const QImage built(reinterpret_cast<const uchar *>(kWindowIconPixels), kWindowIconWidth,
+                           kWindowIconHeight, QImage::Format_ARGB32);
+        QCOMPARE(built, icon.convertToFormat(QImage::Format_ARGB32));
+    }
+
     // The desktop's MIME database, given the package's type description, knows the files
     // the editor writes by their first line, whatever their name; and where another
     // program claims .spr too (the test installs one that does), the first line tells the

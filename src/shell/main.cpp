@@ -1,12 +1,15 @@
 #include "shell/form1.h"
 #include "shell/qtplatform.h"
 #include "tilemint_version.h"
+#include "windowicon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
@@ -70,7 +73,9 @@ int main(int argc, char *argv[]) {
     QFont font = QApplication::font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     QApplication::setFont(font);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tilemint.png")));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
+        QImage(reinterpret_cast<const uchar *>(tilemint::kWindowIconPixels),
+               tilemint::kWindowIconWidth, tilemint::kWindowIconHeight, QImage::Format_ARGB32))));
 
     // Only a command line with arguments of its own needs the parser (QApplication has
     // taken Qt's options out of argc and argv; --help and --version were answered above).
