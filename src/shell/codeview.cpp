@@ -117,6 +117,10 @@ void CodeView::ensureReady() {
     box->addWidget(text_, 1);
     box->addWidget(reason_, 1);
     box->addWidget(notes_);
+    // Shown now rather than by the layout's queued show, so the pane is laid out once:
+    // a control shown later lays its row out again, and paints it twice.
+    title->show();
+    copy_->show();
 
     watcher_ = new QFileSystemWatcher(this);
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { paletteChanged(); });
