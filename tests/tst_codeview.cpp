@@ -422,6 +422,34 @@ private slots:
         QCOMPARE(swatchColor(f.statusLine, StatusLine::BackgroundSwatch), standardColor(kWhite));
     }
 
+    // Each part of the status line tells what it is when the pointer rests on it; the
+    // word "on" between the colours tells nothing.
+    void statusLineToolTips_data() {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("mode") << int(StatusLine::Mode)
+                              << QStringLiteral("The output mode (Mode menu)");
+        QTest::newRow("tool") << int(StatusLine::ToolName)
+                              << QStringLiteral("The drawing tool (Tools menu)");
+        QTest::newRow("drawing swatch")
+            << int(StatusLine::DrawSwatch) << QStringLiteral("The drawing colour");
+        QTest::newRow("background")
+            << int(StatusLine::Background) << QStringLiteral("The background colour");
+        QTest::newRow("size") << int(StatusLine::Size) << QStringLiteral("The sprite's size");
+        QTest::newRow("on") << int(StatusLine::On) << QString();
+    }
+    void statusLineToolTips() {
+        QFETCH(int, part);
+        QFETCH(QString, tip);
+        StatusLine *line = form_->statusLine;
+        QToolTip::hideText();
+        const QPoint at = line->partRect(StatusLine::Part(part)).center();
+        QHelpEvent help(QEvent::ToolTip, at, line->mapToGlobal(at));
+        QCoreApplication::sendEvent(line, &help);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
+        QToolTip::hideText();
+    }
+
     void pickerListHasSwatches() {
         Form1 &f = *form_;
         f.picker_Click();
