@@ -107,6 +107,21 @@ private slots:
         QCOMPARE(ours.sizeHint(), plain.sizeHint());
     }
 
+    // A character the window font lacks: the label paints as any label would, with the
+    // font that has it.
+    void sizeLabelFallsBack() {
+        const QString text = QStringLiteral("8 x ") + QChar(0xE000);
+        SizeLabel ours(text, 12);
+        QLabel plain(text);
+        QFont font = plain.font();
+        font.setPointSize(12);
+        plain.setFont(font);
+        QVERIFY(!ours.paintsFromSharedEngine());
+        QCOMPARE(ours.sizeHint(), plain.sizeHint());
+        ours.setText(QStringLiteral("8 x 8"));
+        QVERIFY(ours.paintsFromSharedEngine());
+    }
+
     void menuTree() {
         FakePlatform p;
         Form1 f(p);
