@@ -81,26 +81,19 @@ StatusLine::StatusLine(QWidget *parent) : QWidget(parent) {
 }
 
 void StatusLine::showState(const Sprite &sprite, Tool t) {
-    auto before = texts_;
+    const auto before = texts_;
+    const int drawBefore = drawShown_;
+    const int backgroundBefore = backgroundShown_;
     texts_[Mode] = sprite.mode == OutputMode::C     ? QStringLiteral("C mode")
                    : sprite.mode == OutputMode::X86 ? QStringLiteral("x86 mode")
                                                     : QStringLiteral("Z80 mode");
     texts_[ToolName] = t == Tool::Pen ? QStringLiteral("Pen") : QStringLiteral("Eraser");
-    bool changed = false;
-    if (drawShown_ != sprite.drawColor) {
-        drawShown_ = sprite.drawColor;
-        drawColor_ = standardColor(drawShown_);
-        texts_[Draw] = QLatin1String(standardColorName(drawShown_));
-        changed = true;
-    }
-    if (backgroundShown_ != sprite.background) {
-        backgroundShown_ = sprite.background;
-        backgroundColor_ = standardColor(backgroundShown_);
-        texts_[Background] = QLatin1String(standardColorName(backgroundShown_));
-        changed = true;
-    }
+    drawShown_ = sprite.drawColor;
+    backgroundShown_ = sprite.background;
+    texts_[Draw] = QLatin1String(standardColorName(drawShown_));
+    texts_[Background] = QLatin1String(standardColorName(backgroundShown_));
     texts_[Size] = QStringLiteral("%1 wide, %2 high").arg(sprite.width).arg(sprite.height);
-    if (!changed && before == texts_)
+    if (before == texts_ && drawBefore == drawShown_ && backgroundBefore == backgroundShown_)
         return;
     laidOut_ = false;
     setAccessibleName(QStringList{texts_[Mode], texts_[ToolName], texts_[Draw], texts_[On],
@@ -176,7 +169,7 @@ void StatusLine::paintEvent(QPaintEvent *) {
         const QRect &r = rects_[part];
         if (isSwatch(part)) {
             p.fillRect(r, QColor(kSwatchEdge));
-            const Rgb color = part == DrawSwatch ? drawColor_ : backgroundColor_;
+            const Rgb color = standardColor(part == DrawSwatch ? drawShown_ : backgroundShown_);
             p.fillRect(r.adjusted(1, 1, -1, -1), QColor(QRgb(color | 0xFF000000u)));
         } else if (!texts_[part].isEmpty()) {
             p.drawText(QPointF(r.left(), r.top() + ascent), texts_[part]);

@@ -48,10 +48,8 @@ private:
     void layOut() const;
 
     std::array<QString, kPartCount> texts_;
-    Rgb drawColor_ = 0;
-    Rgb backgroundColor_ = 0;
-    int drawShown_ = -1;
-    int backgroundShown_ = -1;
+    int drawShown_ = 0; // colour indices
+    int backgroundShown_ = 0;
     mutable std::array<QRect, kPartCount> rects_;
     mutable bool laidOut_ = false;
 };
