@@ -11,6 +11,7 @@
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
 #include "support/formtest.h"
+#include "support/render.h"
 #include "support/testfiles.h"
 
 #include <QCheckBox>
@@ -238,14 +239,8 @@ private slots:
         plain.setPalette(text.palette());
         for (QWidget *w : {static_cast<QWidget *>(&text), static_cast<QWidget *>(&plain)})
             w->resize(200, 120);
-        auto render = [](QWidget &w) {
-            QImage image(w.size(), QImage::Format_RGB32);
-            image.fill(Qt::magenta);
-            w.render(&image);
-            return image;
-        };
-        const QImage ours = render(text);
-        const QImage theirs = render(plain);
+        const QImage ours = renderWidget(text);
+        const QImage theirs = renderWidget(plain);
         for (int x = 0; x < 200; ++x)
             for (int y : {0, 119})
                 QCOMPARE(QColor(ours.pixel(x, y)), QColor(theirs.pixel(x, y)));

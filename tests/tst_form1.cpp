@@ -6,6 +6,7 @@
 #include "support/cells.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
+#include "support/render.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,15 +89,8 @@ private slots:
         QCOMPARE(ours.sizeHint(), plain.sizeHint());
         ours.adjustSize();
         plain.adjustSize();
-        auto render = [ratio](QWidget &w) {
-            QImage image(w.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::white);
-            w.render(&image);
-            return image;
-        };
-        const QImage a = render(ours);
-        QCOMPARE(a, render(plain));
+        const QImage a = renderWidget(ours, ratio, Qt::white);
+        QCOMPARE(a, renderWidget(plain, ratio, Qt::white));
         QImage blank(a.size(), a.format());
         blank.setDevicePixelRatio(ratio);
         blank.fill(Qt::white);

@@ -2,6 +2,7 @@
 // pixels of a whole repaint.
 #include "shell/spriteframe.h"
 #include "support/cells.h"
+#include "support/render.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -83,10 +84,7 @@ QImage wholePaint(const Grid &g) {
 }
 
 QImage frameImage(SpriteFrame &frame) {
-    QImage image(frame.size(), QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    frame.render(&image);
-    return image;
+    return renderWidget(frame);
 }
 
 } // namespace
@@ -230,9 +228,7 @@ private slots:
         plain.setPalette(frame.palette());
         plain.setAutoFillBackground(true);
         plain.resize(frame.size());
-        QImage expected(plain.size(), QImage::Format_RGB32);
-        expected.fill(Qt::magenta);
-        plain.render(&expected);
+        const QImage expected = renderWidget(plain);
         const QImage shown = frameImage(frame);
 
         QStyleOptionGroupBox option;
