@@ -175,10 +175,9 @@ private slots:
         for (const char *program : {"tilemint", "tilemint-convert"}) {
             const QString file = path("config/tilemint/") + program + ".conf";
             QDir().mkpath(QFileInfo(file).absolutePath());
-            QSettings store(file, QSettings::IniFormat);
+            SettingsStore store(file);
             saveOutputChoice(store, choice);
-            store.sync();
-            QCOMPARE(store.status(), QSettings::NoError);
+            QCOMPARE(store.save(), QString());
         }
         QVERIFY(readFile(path("config/tilemint/tilemint.conf")).contains("name=ship"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -188,7 +188,7 @@ private slots:
 
         QList<int> turns;
         QStringList inPlace; // the files holding their new text at the failing file's turn
-        const QString error = writeSpriteFiles(set, [&](int k) {
+        const QString error = writeSpriteFiles(set, SpecialTarget::Refuse, [&](int k) {
             turns << k;
             if (k != failing)
                 return;

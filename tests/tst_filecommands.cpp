@@ -1,6 +1,7 @@
 // The File menu driven through a real main window and the scripted platform.
 #include "shell/form1.h"
 #include "support/fakeplatform.h"
+#include "support/filesizelimit.h"
 #include "support/formstate.h"
 #include "support/formtest.h"
 #include "support/testfiles.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -456,24 +458,29 @@ void TestFileCommands::saveFailureKeepsEarlierFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("earlier");  // an earlier sprite's files lie at the target
     QTest::addColumn<bool>("readOnly"); // and the main file is read-only
+    QTest::addColumn<int>("sizeLimit"); // no file may grow past this many bytes; -1: none
     QTest::addColumn<QString>("message");
     const int c = int(OutputMode::C);
     const int x = int(OutputMode::X86);
     const int z = int(OutputMode::Z80);
-    const QString longName(250, QLatin1Char('n')); // no room for a temporary file's name
     // A colour save names the file that failed and the reason after this text.
     const QString colourError = QStringLiteral("The sprite was not saved.\n\n");
     for (const auto &[m, text] :
          {std::pair{c, colourError}, std::pair{x, colourError}, std::pair{z, kZ80Error}}) {
         const QString mn = modeName(OutputMode(m));
         QTest::addRow("%s missing folder", qPrintable(mn))
-            << m << "no/such/folder/a.spr" << false << false << text;
-        QTest::addRow("%s a folder", qPrintable(mn)) << m << "folder.spr" << false << false << text;
+            << m << "no/such/folder/a.spr" << false << false << -1 << text;
+        QTest::addRow("%s a folder", qPrintable(mn))
+            << m << "folder.spr" << false << false << -1 << text;
         QTest::addRow("%s inside a plain file", qPrintable(mn))
-            << m << "plain.txt/a.spr" << false << false << text;
-        QTest::addRow("%s old file kept", qPrintable(mn)) << m << longName << true << false << text;
+            << m << "plain.txt/a.spr" << false << false << -1 << text;
+        // The disk takes no byte of the new files, or fills up part way through one.
+        QTest::addRow("%s no byte fits", qPrintable(mn))
+            << m << "a.spr" << true << false << 0 << text;
+        QTest::addRow("%s the limit falls mid-file", qPrintable(mn))
+            << m << "a.spr" << true << false << 40 << text;
         QTest::addRow("%s read-only file", qPrintable(mn))
-            << m << "locked.spr" << true << true << text;
+            << m << "locked.spr" << true << true << -1 << text;
     }
 }
 
@@ -482,6 +489,7 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
     QFETCH(QString, name);
     QFETCH(bool, earlier);
     QFETCH(bool, readOnly);
+    QFETCH(int, sizeLimit);
     QFETCH(QString, message);
     if (readOnly && ::geteuid() == 0)
         QSKIP("Permission bits do not stop the superuser from writing; the other rows make "
@@ -504,19 +512,33 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
     setMode(f, OutputMode(mode));
     drawSomething(f);
     const QString state = describe(f);
+    const QString title = f.windowTitle();
+    QVERIFY(f.document().isModified());
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit >= 0)
+            QVERIFY(limit.emplace(rlim_t(sizeLimit)).ok());
+        f.save_Click();
+    }
 
-    QCOMPARE(platform_->messages.size(), 1);
-    const QString shown = platform_->messages.constFirst().text;
+    // On a full disk the last folder cannot be kept either, and the user is told so first.
+    QCOMPARE(platform_->messages.size(), sizeLimit >= 0 ? 2 : 1);
+    if (sizeLimit >= 0)
+        QVERIFY(platform_->messages.constFirst().text.startsWith(
+            QStringLiteral("Your choices could not be kept for the next run.\n\n")));
+    const QString shown = platform_->messages.constLast().text;
     if (mode == int(OutputMode::Z80)) {
         QCOMPARE(shown, message);
     } else {
         QVERIFY2(shown.startsWith(message), qPrintable(shown));
         QVERIFY2(shown.contains(QDir::toNativeSeparators(target)), qPrintable(shown));
     }
-    QCOMPARE(platform_->messages.constFirst().icon, Platform::Icon::Critical);
+    QCOMPARE(platform_->messages.constLast().icon, Platform::Icon::Critical);
     QCOMPARE(describe(f), state);
+    // Still unsaved, and the title says so.
+    QVERIFY(f.document().isModified());
+    QCOMPARE(f.windowTitle(), title);
     if (earlier) {
         for (const QString &file : earlierFiles)
             QCOMPARE(readFile(file), QByteArray("the earlier sprite\r\n"));

@@ -130,11 +130,17 @@ void TestOutputDialog::keptBetweenRuns() {
                           .value();
     choice.nameFromFile = true;
     {
-        QSettings store(outputChoiceFile(), QSettings::IniFormat);
+        SettingsStore store(outputChoiceFile());
         saveOutputChoice(store, choice);
+        QCOMPARE(store.save(), QString());
     }
-    QSettings store(outputChoiceFile(), QSettings::IniFormat);
+    SettingsStore store(outputChoiceFile());
     QCOMPARE(loadOutputChoice(store), choice);
+    // The file is one QSettings reads as it was written.
+    QSettings qt(outputChoiceFile(), QSettings::IniFormat);
+    QCOMPARE(qt.value(QStringLiteral("output/name")).toString(), QStringLiteral("ball"));
+    QCOMPARE(qt.value(QStringLiteral("output/nameFromFile")).toBool(), true);
+    QCOMPARE(qt.value(QStringLiteral("output/x86Hex")).toString(), QStringLiteral("dollar"));
     // A stored value that is no longer valid falls back to its default.
     store.setValue(QStringLiteral("output/name"), QStringLiteral("not valid"));
     store.setValue(QStringLiteral("output/x86Hex"), QStringLiteral("octal"));
@@ -178,8 +184,7 @@ void TestOutputDialog::menuItemAndNextSave() {
     QVERIFY(f.outputChoice.nameFromFile);
     QCOMPARE(f.outputChoice.settings.x86Hex, HexStyle::Dollar);
     // Kept for the next run.
-    QSettings store(outputChoiceFile(), QSettings::IniFormat);
-    QCOMPARE(loadOutputChoice(store), f.outputChoice);
+    QCOMPARE(loadOutputChoice(SettingsStore(outputChoiceFile())), f.outputChoice);
     QCOMPARE(Form1(platform).outputChoice, f.outputChoice);
 
     // The next save follows the choice; its one row of 8 blank cells.

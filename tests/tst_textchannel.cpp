@@ -1,9 +1,12 @@
 #include "spritefiles/textchannel.h"
+#include "support/filesizelimit.h"
 #include "support/testfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tilemint;
 using namespace tilemint::testing;
@@ -214,16 +217,21 @@ void TestTextChannel::writeTextFileReplaces() {
 void TestTextChannel::writeTextFileFailureKeepsOldFile_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("hasOldFile");
-    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/out.spr") << false;
-    QTest::newRow("a folder") << QStringLiteral("folder") << false;
-    // The temporary file beside a name of 250 characters would be too long a name, so
-    // writing fails while the old file exists.
-    QTest::newRow("old file, temporary file impossible") << QString(250, QLatin1Char('n')) << true;
+    QTest::addColumn<int>("sizeLimit"); // no file may grow past this many bytes; -1: none
+    QTest::newRow("missing folder") << QStringLiteral("no/such/folder/out.spr") << false << -1;
+    QTest::newRow("a folder") << QStringLiteral("folder") << false << -1;
+    // The disk takes no byte, or the new text stops part way: the old file stays whole.
+    QTest::newRow("old file, no byte fits") << QStringLiteral("out.txt") << true << 0;
+    QTest::newRow("old file, the limit falls mid-file") << QStringLiteral("out.txt") << true << 2;
+    // A name near the system's limit leaves no room for ".XXXXXX": the old file stays.
+    QTest::newRow("old file of a long name, no byte fits")
+        << QString(250, QLatin1Char('n')) << true << 0;
 }
 
 void TestTextChannel::writeTextFileFailureKeepsOldFile() {
     QFETCH(QString, target);
     QFETCH(bool, hasOldFile);
+    QFETCH(int, sizeLimit);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
     const QString path = dir.filePath(target);
@@ -232,8 +240,15 @@ void TestTextChannel::writeTextFileFailureKeepsOldFile() {
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     QString error;
-    QVERIFY(!writeTextFile(path, "new\r\n", &error));
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit >= 0)
+            QVERIFY(limit.emplace(rlim_t(sizeLimit)).ok());
+        QVERIFY(!writeTextFile(path, "new\r\n", &error));
+    }
     QVERIFY(!error.isEmpty());
+    if (sizeLimit >= 0)
+        QCOMPARE(error, path + QStringLiteral(": File too large"));
     if (hasOldFile)
         QCOMPARE(readFile(path), QByteArray("old\r\n"));
     QVERIFY(QDir(dir.filePath(QStringLiteral("folder"))).exists());

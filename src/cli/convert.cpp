@@ -206,7 +206,10 @@ public:
                 return fail(input, QStringLiteral("standard output: ") + out_.errorString());
             return true;
         }
-        const QString error = writeSpriteFiles(files);
+        // A main text alone may go into a device or a pipe (-o /dev/stdout); a set of
+        // several files is never written beside one.
+        const QString error = writeSpriteFiles(
+            files, files.files.size() == 1 ? SpecialTarget::Stream : SpecialTarget::Refuse);
         return error.isEmpty() || fail(input, error);
     }
 

@@ -20,5 +20,5 @@ extern "C" Q_DECL_EXPORT bool tilemintReadImage(const QString &path, const tilem
 
 extern "C" Q_DECL_EXPORT QString tilemintWriteImage(const QString &path, const tilemint::Sprite &s,
                                                     int scale) {
-    return tilemint::writeSpriteImage(path, s, scale);
+    return tilemint::writeSpriteImage(path, s, scale, tilemint::SpecialTarget::Stream);
 }

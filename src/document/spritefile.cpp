@@ -3,6 +3,7 @@
 #include "palette/palette.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
+#include "spritefiles/filewrite.h"
 #include "spritefiles/spritecode.h"
 #include "spritefiles/textchannel.h"
 #include "spritefiles/z80sprite.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -124,136 +124,14 @@ SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path, const QString
     return out;
 }
 
-namespace {
-
-// Whether the file at path can be written: an existing file must allow writing, a new
-// one needs a folder that allows new files.
-QString cannotWrite(const QString &path) {
-    if (path.isEmpty())
-        return QStringLiteral("no file name given");
-    const QFileInfo info(path);
-    if (info.isDir())
-        return QStringLiteral("%1: is a folder").arg(path);
-    const QFileInfo target(info.isSymLink() ? info.symLinkTarget() : path);
-    if (target.exists()) {
-        if (!target.isWritable())
-            return QStringLiteral("%1: permission denied").arg(path);
-        return QString();
-    }
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.isDir())
-        return QStringLiteral("%1: the folder does not exist").arg(path);
-    if (!folder.isWritable())
-        return QStringLiteral("%1: permission denied").arg(path);
-    return QString();
-}
-
-// What one target held before a save, so that a failed save can put it back.
-struct Earlier {
-    QString path;
-    bool existed = false;
-    bool known = false; // the old bytes were read, or there was no file
-    QByteArray bytes;
-    QFileDevice::Permissions permissions;
-};
-
-Earlier remember(const QString &path) {
-    Earlier e;
-    e.path = path;
-    const QFileInfo info(path);
-    e.existed = info.exists();
-    if (!e.existed) {
-        e.known = true;
-        return e;
-    }
-    // Only a plain file can be read back whole; a device or a pipe is left alone.
-    if (!info.isFile())
-        return e;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return e;
-    e.bytes = file.readAll();
-    e.known = file.error() == QFileDevice::NoError;
-    e.permissions = info.permissions();
-    return e;
-}
-
-// Whether the file at e.path no longer holds what it held.
-bool changed(const Earlier &e) {
-    const QFileInfo info(e.path);
-    if (!info.exists())
-        return e.existed;
-    if (!e.existed || !info.isFile())
-        return true;
-    QFile file(e.path);
-    return !file.open(QIODevice::ReadOnly) || file.readAll() != e.bytes;
-}
-
-// Puts a target back as it was: the old bytes written again, or, once this save has put
-// a new file in place (`committed`), that file removed. Best effort: the save has failed
-// already.
-void putBack(const Earlier &e, bool committed) {
-    if (!e.known || !changed(e))
-        return;
-    if (!e.existed) {
-        if (!committed)
-            return; // not made by this save
-        // The file made, through any link on the way.
-        const QFileInfo made(QFileInfo(e.path).canonicalFilePath());
-        if (made.isFile())
-            QFile::remove(made.filePath());
-        return;
-    }
-    QSaveFile file(e.path);
-    file.setDirectWriteFallback(true);
-    if (file.open(QIODevice::WriteOnly) && file.write(e.bytes) == e.bytes.size() && file.commit())
-        QFile::setPermissions(e.path, e.permissions);
-}
-
-} // namespace
-
-QString writeSpriteFiles(const SpriteFiles &files, const std::function<void(int)> &beforeCommit) {
+QString writeSpriteFiles(const SpriteFiles &files, SpecialTarget special,
+                         const std::function<void(int)> &beforeCommit) {
     if (!files.ok())
         return files.error;
-    for (const SpriteFiles::File &f : files.files) {
-        const QString why = cannotWrite(f.path);
-        if (!why.isEmpty())
-            return why;
-    }
-    // Each target as it is now, before anything is written: a failure at any file puts
-    // every one back.
-    std::vector<Earlier> earlier;
+    std::vector<FileWrite> writes;
     for (const SpriteFiles::File &f : files.files)
-        earlier.push_back(remember(f.path));
-    std::vector<std::unique_ptr<QSaveFile>> out;
-    size_t committed = 0;
-    // Gives up the files not yet committed (their temporary files go with them; one
-    // written in place may have been changed already), then puts every target back.
-    const auto fail = [&](const QString &why) {
-        out.clear();
-        for (size_t k = 0; k < earlier.size(); ++k)
-            putBack(earlier[k], k < committed);
-        return why;
-    };
-    for (const SpriteFiles::File &f : files.files) {
-        auto file = std::make_unique<QSaveFile>(f.path);
-        // A folder that allows no new file still lets an existing file be rewritten.
-        file->setDirectWriteFallback(true);
-        if (!file->open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("%1: %2").arg(f.path, file->errorString()));
-        out.push_back(std::move(file));
-        if (out.back()->write(f.text) != f.text.size())
-            return fail(QStringLiteral("%1: %2").arg(f.path, out.back()->errorString()));
-    }
-    // Every text is written: now put them in place.
-    for (; committed < out.size(); ++committed) {
-        const size_t k = committed;
-        if (beforeCommit)
-            beforeCommit(int(k));
-        if (!out[k]->commit())
-            return fail(QStringLiteral("%1: %2").arg(files.files[k].path, out[k]->errorString()));
-    }
-    return QString();
+        writes.push_back({f.path, f.text});
+    return writeFileSet(writes, special, beforeCommit);
 }
 
 QString saveSprite(const Sprite &s, const QString &path, const QStringList &paletteValues,

@@ -5,6 +5,7 @@
 
 #include "canvas/sprite.h"
 #include "palette/palette.h"
+#include "spritefiles/filewrite.h"
 #include "spritefiles/outputsettings.h"
 #include "spritefiles/result.h"
 
@@ -66,15 +67,17 @@ SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path,
                              const QStringList &paletteValues = {},
                              const OutputSettings &settings = {});
 
-// Writes every file whole or not at all: each target is checked first, then every text
-// goes to a temporary file, and only when all are written are they put in place; should
-// one fail to go in place, the files already put in place get their old bytes back (or
-// go, where there was no file) and no temporary file stays. Where no new file can be made
-// in a folder, an existing file there is written in place. A path through a symbolic link
-// writes the link's target. Returns an empty string on success, else the file that failed
-// and the system's reason. `beforeCommit`, when given, runs just before the k-th file is
-// put in place: tests change the folder there, as another program might.
-QString writeSpriteFiles(const SpriteFiles &files,
+// Writes every file whole or not at all (writeFileSet): each text goes to a temporary file
+// and reaches the disk before any is put in place; should one fail to go in place, the
+// files already put in place get their old bytes back (or go, where there was no file).
+// The folder is locked for the whole write, so two programs saving the same sprite leave
+// one whole set. Where no new file can be made in a folder, an existing file there is
+// written in place. A path through a symbolic link writes the link's target. A target
+// that is not a regular file is refused, or with SpecialTarget::Stream written into when
+// it is a character device or a FIFO. Returns an empty string on success, else the file
+// that failed and the system's reason. `beforeCommit`, when given, runs just before the
+// k-th file is put in place: tests change the folder there, as another program might.
+QString writeSpriteFiles(const SpriteFiles &files, SpecialTarget special = SpecialTarget::Refuse,
                          const std::function<void(int)> &beforeCommit = {});
 
 // Builds and writes in one go; an empty string on success.

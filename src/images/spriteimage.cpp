@@ -1,9 +1,9 @@
 #include "images/spriteimage.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QSize>
 
 namespace tilemint {
@@ -108,7 +108,7 @@ Result<Sprite> readSpriteImage(const QString &path, const Sprite &base) {
     return spriteFromImage(image, base, name);
 }
 
-QString writeSpriteImage(const QString &path, const Sprite &s, int scale) {
+QString writeSpriteImage(const QString &path, const Sprite &s, int scale, SpecialTarget special) {
     const QString name = QFileInfo(path).fileName();
     const QImage image = imageFromSprite(s, scale);
     if (image.isNull()) {
@@ -117,16 +117,19 @@ QString writeSpriteImage(const QString &path, const Sprite &s, int scale) {
             .arg(kMinImageScale)
             .arg(kMaxImageScale);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1 cannot be written: %2").arg(name, file.errorString());
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        file.cancelWriting();
+    // The whole image is made in memory first: the file is written whole or not at all.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
         return QStringLiteral("%1 cannot be written: %2").arg(name, writer.errorString());
+    const QString error = writeFileWhole(path, bytes, special);
+    if (!error.isEmpty()) {
+        const QString prefix = path + QStringLiteral(": ");
+        return QStringLiteral("%1 cannot be written: %2")
+            .arg(name, error.startsWith(prefix) ? error.mid(prefix.size()) : error);
     }
-    if (!file.commit())
-        return QStringLiteral("%1 cannot be written: %2").arg(name, file.errorString());
     return QString();
 }
 

@@ -5,6 +5,7 @@
 // QGuiApplication, so a command-line program can use it; nothing here runs until called.
 
 #include "canvas/sprite.h"
+#include "spritefiles/filewrite.h"
 #include "spritefiles/result.h"
 
 #include <QImage>
@@ -34,8 +35,11 @@ QImage imageFromSprite(const Sprite &s, int scale = 1);
 // spriteFromImage does. An image larger than 20 x 20 is refused before it is decoded.
 Result<Sprite> readSpriteImage(const QString &path, const Sprite &base);
 
-// Writes the sprite as a PNG, whole or not at all: on failure an earlier file of that name
-// stays as it was. Returns an empty string, or the message saying what went wrong.
-QString writeSpriteImage(const QString &path, const Sprite &s, int scale = 1);
+// Writes the sprite as a PNG, whole or not at all (writeFileWhole): on failure an earlier
+// file of that name stays as it was. A target that is not a regular file is refused, or
+// with SpecialTarget::Stream written into when it is a character device or a FIFO.
+// Returns an empty string, or the message saying what went wrong.
+QString writeSpriteImage(const QString &path, const Sprite &s, int scale = 1,
+                         SpecialTarget special = SpecialTarget::Refuse);
 
 } // namespace tilemint

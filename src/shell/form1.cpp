@@ -7,12 +7,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QUndoStack>
 
@@ -53,9 +53,9 @@ Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platfor
     connect(&document_, &SpriteDocument::modeChanged, this, &Form1::showStatus);
     connect(&document_, &SpriteDocument::colorsChanged, this, &Form1::showStatus);
     Form_Load();
-    QSettings store = editorSettings();
+    const SettingsStore store = editorSettings();
     outputChoice = loadOutputChoice(store);
-    setCodeShown(store.value(QStringLiteral("view/code"), true).toBool());
+    setCodeShown(store.boolValue(QStringLiteral("view/code"), true));
     showStatus();
 }
 
@@ -493,11 +493,27 @@ void Form1::z80Invert_Click() {
 // --- the last-used folder ----------------------------------------------------------------
 
 QString Form1::lastFolder() const {
-    return editorSettings().value(QStringLiteral("files/lastFolder")).toString();
+    return editorSettings().value(QStringLiteral("files/lastFolder"));
 }
 
 void Form1::rememberFolder(const QString &path) {
-    editorSettings().setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
+    SettingsStore store = editorSettings();
+    store.setValue(QStringLiteral("files/lastFolder"), QFileInfo(path).absolutePath());
+    keepSettings(store, SettingsFailure::TellOnce);
+}
+
+// --- the kept choices ---------------------------------------------------------------------
+
+void Form1::keepSettings(const SettingsStore &store, SettingsFailure tell) {
+    const QString error = store.save();
+    if (error.isEmpty())
+        return;
+    if (tell == SettingsFailure::TellOnce && settingsFailureTold_)
+        return;
+    settingsFailureTold_ = true;
+    platform_.message(QStringLiteral("Your choices could not be kept for the next run.\n\n%1")
+                          .arg(QDir::toNativeSeparators(error)),
+                      kWindowTitle, Platform::Icon::Critical, false);
 }
 
 void Form1::closeEvent(QCloseEvent *event) {

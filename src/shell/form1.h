@@ -256,8 +256,13 @@ private:
     // The folder the Open and Save dialogs start in, kept across runs.
     QString lastFolder() const;
     void rememberFolder(const QString &path);
+    // Writes the kept choices; a failure is told (a failed last folder once a run).
+    enum class SettingsFailure { TellAlways, TellOnce };
+    void keepSettings(const SettingsStore &store,
+                      SettingsFailure tell = SettingsFailure::TellAlways);
 
     Platform &platform_;
+    bool settingsFailureTold_ = false;
     SpriteDocument document_;
     QUndoStack *undoStack_ = nullptr;
     QString paletteFolder_;

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSettings>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -142,12 +141,13 @@ void Form1::pasteImage_Click() {
 }
 
 void Form1::exportImage_Click() {
-    QSettings store = editorSettings();
-    const int proposed = std::clamp(store.value(kScaleKey, 1).toInt(), 1, kMaxImageScale);
+    SettingsStore store = editorSettings();
+    const int proposed = std::clamp(store.intValue(kScaleKey, 1), 1, kMaxImageScale);
     const int scale = platform_.imageScale(sw(), sh(), proposed);
     if (scale == 0)
         return; // cancelled
-    store.setValue(kScaleKey, scale);
+    store.setInt(kScaleKey, scale);
+    keepSettings(store);
     // Beside the sprite's file, by its name; an untitled sprite's in the folder last used.
     const QFileInfo current(document_.filePath());
     const QString path = platform_.saveImageName(

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace tilemint {
 
@@ -75,8 +74,9 @@ void Form1::outputSettings_Click() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         outputChoice = dialog->choice();
-        QSettings store = editorSettings();
+        SettingsStore store = editorSettings();
         saveOutputChoice(store, outputChoice);
+        keepSettings(store);
         codeView->scheduleUpdate();
     });
     dialog->open();

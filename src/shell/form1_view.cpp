@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QLayout>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 
 namespace tilemint {
@@ -21,8 +20,9 @@ constexpr int kPaneMinWidth = 240;
 
 void Form1::code_Click() {
     setCodeShown(!code->isChecked());
-    QSettings store = editorSettings();
-    store.setValue(QStringLiteral("view/code"), code->isChecked());
+    SettingsStore store = editorSettings();
+    store.setBool(QStringLiteral("view/code"), code->isChecked());
+    keepSettings(store);
 }
 
 void Form1::setCodeShown(bool shown) {

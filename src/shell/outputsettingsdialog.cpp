@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -43,41 +42,41 @@ QString outputChoiceFile() {
            QStringLiteral(".conf");
 }
 
-QSettings editorSettings() {
-    return QSettings(outputChoiceFile(), QSettings::IniFormat);
+SettingsStore editorSettings() {
+    return SettingsStore(outputChoiceFile());
 }
 
-OutputChoice loadOutputChoice(QSettings &store) {
+OutputChoice loadOutputChoice(const SettingsStore &store) {
     OutputChoice c;
     OutputSettings &s = c.settings;
-    const QString name = store.value(kGroup + QStringLiteral("name")).toString();
+    const QString name = store.value(kGroup + QStringLiteral("name"));
     if (isCIdentifier(name))
         s.name = name;
-    c.nameFromFile = store.value(kGroup + QStringLiteral("nameFromFile"), false).toBool();
-    s.cStyle = pick(store.value(kGroup + QStringLiteral("cStyle")).toString(),
+    c.nameFromFile = store.boolValue(kGroup + QStringLiteral("nameFromFile"), false);
+    s.cStyle = pick(store.value(kGroup + QStringLiteral("cStyle")),
                     {CStyle::Classic, CStyle::Modern}, &cStyleText);
-    s.cStdint = store.value(kGroup + QStringLiteral("cStdint"), false).toBool();
-    s.x86Hex = pick(store.value(kGroup + QStringLiteral("x86Hex")).toString(),
+    s.cStdint = store.boolValue(kGroup + QStringLiteral("cStdint"), false);
+    s.x86Hex = pick(store.value(kGroup + QStringLiteral("x86Hex")),
                     {HexStyle::ZeroX, HexStyle::H, HexStyle::Dollar}, &hexStyleText);
-    s.label = store.value(kGroup + QStringLiteral("label"), false).toBool();
+    s.label = store.boolValue(kGroup + QStringLiteral("label"), false);
     s.z80Directive =
-        pick(store.value(kGroup + QStringLiteral("z80Directive")).toString(),
+        pick(store.value(kGroup + QStringLiteral("z80Directive")),
              {Z80Directive::DotDb, Z80Directive::Db, Z80Directive::Defb, Z80Directive::DotByte},
              &z80DirectiveText);
-    s.z80Bytes = store.value(kGroup + QStringLiteral("z80Bytes"), false).toBool();
+    s.z80Bytes = store.boolValue(kGroup + QStringLiteral("z80Bytes"), false);
     return c;
 }
 
-void saveOutputChoice(QSettings &store, const OutputChoice &c) {
+void saveOutputChoice(SettingsStore &store, const OutputChoice &c) {
     const OutputSettings &s = c.settings;
     store.setValue(kGroup + QStringLiteral("name"), s.name);
-    store.setValue(kGroup + QStringLiteral("nameFromFile"), c.nameFromFile);
+    store.setBool(kGroup + QStringLiteral("nameFromFile"), c.nameFromFile);
     store.setValue(kGroup + QStringLiteral("cStyle"), cStyleText(s.cStyle));
-    store.setValue(kGroup + QStringLiteral("cStdint"), s.cStdint);
+    store.setBool(kGroup + QStringLiteral("cStdint"), s.cStdint);
     store.setValue(kGroup + QStringLiteral("x86Hex"), hexStyleText(s.x86Hex));
-    store.setValue(kGroup + QStringLiteral("label"), s.label);
+    store.setBool(kGroup + QStringLiteral("label"), s.label);
     store.setValue(kGroup + QStringLiteral("z80Directive"), z80DirectiveText(s.z80Directive));
-    store.setValue(kGroup + QStringLiteral("z80Bytes"), s.z80Bytes);
+    store.setBool(kGroup + QStringLiteral("z80Bytes"), s.z80Bytes);
 }
 
 OutputSettingsDialog::OutputSettingsDialog(const OutputChoice &choice, QWidget *parent)

@@ -4,6 +4,7 @@
 // hex notation, Z80 directive and whole bytes), kept between runs, with the flag line
 // that gives the same output from the command line.
 
+#include "document/settingsstore.h"
 #include "spritefiles/outputsettings.h"
 
 #include <QDialog>
@@ -14,7 +15,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSettings;
 
 namespace tilemint {
 
@@ -37,12 +37,12 @@ QString outputChoiceFile();
 
 // The store in that file, which keeps every choice of the editor between runs: the
 // output settings, whether the code shows, the last-used folder and the export scale.
-QSettings editorSettings();
+SettingsStore editorSettings();
 
-// Reads and writes the choice in the "output" group; a stored value that is not valid
-// falls back to its default.
-OutputChoice loadOutputChoice(QSettings &store);
-void saveOutputChoice(QSettings &store, const OutputChoice &choice);
+// Reads and sets the choice in the "output" group; a stored value that is not valid
+// falls back to its default. The store is written by its save().
+OutputChoice loadOutputChoice(const SettingsStore &store);
+void saveOutputChoice(SettingsStore &store, const OutputChoice &choice);
 
 class OutputSettingsDialog : public QDialog {
     Q_OBJECT

@@ -1,9 +1,10 @@
 #include "spritefiles/textchannel.h"
 
+#include "spritefiles/filewrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tilemint {
 
@@ -172,26 +173,10 @@ Result<QByteArray> readFirstFields(const QString &path, int count, qint64 maxByt
 }
 
 bool writeTextFile(const QString &path, const QByteArray &text, QString *error) {
-    auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (path.isEmpty())
-        return fail(QStringLiteral("empty path"));
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("%1: is a folder").arg(path));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (file.write(text) != text.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(QStringLiteral("%1: %2").arg(path, why));
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return true;
+    const QString why = writeFileWhole(path, text);
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty();
 }
 
 Result<qint64> FileLength(const QString &path) {
