@@ -457,7 +457,7 @@ private slots:
         r = run(program, {kBall, "-o", "-", "--mode", "z80"}, dir_->path(), env);
         QCOMPARE(r.err, QByteArray());
 
-        // Run from its own folder: the palette beside the program.
+        // The configuration folder has none: the palette beside the program.
         const QByteArray beside =
             "Black\r\n0x00\r\nBlue\r\n0x69\r\nGreen\r\n0x70\r\nCyan\r\n0x0F\r\n"
             "Red\r\n0xAA\r\nMagenta\r\n0x0F\r\nYellow\r\n0x0F\r\nWhite\r\n"
@@ -468,8 +468,7 @@ private slots:
         QCOMPARE(r.out, QByteArray(";x86 Sprite (Do Not Erase Line)\r\n db 0xBB, 0x0F, 0x00\r\n"
                                    " db 0xAA, 0xBB, 0x0F\r\n"));
 
-        // Installed: the configuration folder's palette comes first.
-        writeFile(path("share/tilemint/tilemint.hlp"), "help\r\n");
+        // The configuration folder's palette comes first, for every copy of the program.
         QByteArray config = beside;
         config.replace("0xBB", "0xCC");
         writeFile(path("config/tilemint/colors.ini"), config);

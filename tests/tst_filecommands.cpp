@@ -4,6 +4,7 @@
 #include "support/filesizelimit.h"
 #include "support/formstate.h"
 #include "support/formtest.h"
+#include "support/standins.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -25,10 +26,10 @@ namespace {
 
 const QString kFilter = QStringLiteral("Sprite Files (*.spr);;Text Files (*.txt);;All Files (*)");
 const QString kZ80Error = QStringLiteral("There was an error saving your z80 sprite.");
-const QString kPaletteError = QStringLiteral(
-    "Colors.ini/cColors.ini could not be found.  Please be sure that it exists in the same "
-    "directory as Tilemint.  If it does not then please go to the Color Picker where one will "
-    "be made.");
+// The missing-palette message: %1 the palette's name, %2 its folder.
+const QString kPaletteMissing = QStringLiteral(
+    "%1 could not be found.  Please be sure that it exists in %2.  If it does not then please "
+    "go to the ForeColor Picker where one will be made.");
 
 } // namespace
 
@@ -63,8 +64,8 @@ private slots:
     void saveSideFileBlocked();
     void pathsBeyondAscii_data();
     void pathsBeyondAscii();
-    void saveWithoutPalette_data();
-    void saveWithoutPalette();
+    void saveMessages_data();
+    void saveMessages();
     void saveBrightWhiteWithoutValue_data();
     void saveBrightWhiteWithoutValue();
     void saveWithBlanksAroundValues();
@@ -464,7 +465,7 @@ void TestFileCommands::saveFailureKeepsEarlierFile_data() {
     const int x = int(OutputMode::X86);
     const int z = int(OutputMode::Z80);
     // A colour save names the file that failed and the reason after this text.
-    const QString colourError = QStringLiteral("The sprite was not saved.\n\n");
+    const QString colourError = QStringLiteral("The sprite was not saved.");
     for (const auto &[m, text] :
          {std::pair{c, colourError}, std::pair{x, colourError}, std::pair{z, kZ80Error}}) {
         const QString mn = modeName(OutputMode(m));
@@ -528,12 +529,9 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
         QVERIFY(platform_->messages.constFirst().text.startsWith(
             QStringLiteral("Your choices could not be kept for the next run.\n\n")));
     const QString shown = platform_->messages.constLast().text;
-    if (mode == int(OutputMode::Z80)) {
-        QCOMPARE(shown, message);
-    } else {
-        QVERIFY2(shown.startsWith(message), qPrintable(shown));
-        QVERIFY2(shown.contains(QDir::toNativeSeparators(target)), qPrintable(shown));
-    }
+    // Every mode names the file that failed and the reason after its text.
+    QVERIFY2(shown.startsWith(message + QStringLiteral("\n\n")), qPrintable(shown));
+    QVERIFY2(shown.contains(QDir::toNativeSeparators(target)), qPrintable(shown));
     QCOMPARE(platform_->messages.constLast().icon, Platform::Icon::Critical);
     QCOMPARE(describe(f), state);
     // Still unsaved, and the title says so.
@@ -697,60 +695,141 @@ void TestFileCommands::pathsBeyondAscii() {
     QCOMPARE(platform_->editorPaths, QStringList{target});
 }
 
-void TestFileCommands::saveWithoutPalette_data() {
+void TestFileCommands::saveMessages_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("paletteName");
     QTest::addColumn<QByteArray>("palette"); // "-" for none
-    QTest::addColumn<QString>("message");    // empty: the palette message; %1: its path
+    QTest::addColumn<int>("standIn");        // >= 0: a StandIn in the palette's place
+    QTest::addColumn<bool>("config");        // the program has a configuration folder
+    QTest::addColumn<QString>("target");     // the name saved to, in the test's folder
+    QTest::addColumn<QString>("message");    // %1: the palette, %2: its folder, %3: the target
+    QTest::addColumn<bool>("prefix");        // the message begins so (the reason follows)
+    QTest::addColumn<bool>("critical");
+    const int c = int(OutputMode::C);
+    const int x = int(OutputMode::X86);
+    const QString ball = QStringLiteral("ball.spr");
+    const QByteArray none("-");
+    // The missing palette: its real name and the folder it is read from.
     QTest::newRow("C, no cColors.ini")
-        << int(OutputMode::C) << "cColors.ini" << QByteArray("-") << QString();
+        << c << "cColors.ini" << none << -1 << false << ball
+        << kPaletteMissing.arg(QStringLiteral("cColors.ini"), QStringLiteral("%2")) << false
+        << false;
     QTest::newRow("x86, no colors.ini")
-        << int(OutputMode::X86) << "colors.ini" << QByteArray("-") << QString();
+        << x << "colors.ini" << none << -1 << false << ball
+        << kPaletteMissing.arg(QStringLiteral("colors.ini"), QStringLiteral("%2")) << false
+        << false;
+    QTest::newRow("x86, no colors.ini, a configuration folder")
+        << x << "colors.ini" << none << -1 << true << ball
+        << kPaletteMissing.arg(QStringLiteral("colors.ini"), QStringLiteral("%2")) << false
+        << false;
+    // An empty palette is empty, never missing, and no message advises the picker, which
+    // would write the defaults over it.
+    const QString empty = QStringLiteral("The palette file %1 is empty: it holds no colors.  If "
+                                         "another program is writing it, save again once it "
+                                         "has finished.\n\nNothing was saved.");
+    QTest::newRow("C, empty cColors.ini")
+        << c << "cColors.ini" << QByteArray() << int(StandIn::Empty) << false << ball << empty
+        << false << false;
+    QTest::newRow("x86, colors.ini of empty lines")
+        << x << "colors.ini" << QByteArray() << int(StandIn::BlankLines) << false << ball << empty
+        << false << false;
+    // One that cannot be opened: the file and the system's reason.
+    QTest::newRow("x86, colors.ini is a folder")
+        << x << "colors.ini" << QByteArray() << int(StandIn::Folder) << false << ball
+        << "%1: is a folder\n\nNothing was saved." << false << false;
+    QTest::newRow("C, cColors.ini is a FIFO")
+        << c << "cColors.ini" << QByteArray() << int(StandIn::Fifo) << false << ball
+        << "%1: not a regular file\n\nNothing was saved." << false << false;
+    QTest::newRow("C, cColors.ini may not be read")
+        << c << "cColors.ini" << QByteArray() << int(StandIn::NoPermission) << false << ball
+        << "%1: Permission denied\n\nNothing was saved." << false << false;
     QTest::newRow("x86, odd fields")
-        << int(OutputMode::X86) << "colors.ini" << QByteArray("Black\r\n0x00\r\nBlue\r\n")
-        << "%1, line 3: the name \"Blue\" has no value line after it\n\nNothing was saved.";
+        << x << "colors.ini" << QByteArray("Black\r\n0x00\r\nBlue\r\n") << -1 << false << ball
+        << "%1, line 3: the name \"Blue\" has no value line after it\n\nNothing was saved." << false
+        << false;
     QTest::newRow("C, 6 pairs and a Light Yellow cell")
-        << int(OutputMode::C) << "cColors.ini"
-        << palette(6, [](int) { return QStringLiteral("0x01"); })
+        << c << "cColors.ini" << palette(6, [](int) { return QStringLiteral("0x01"); }) << -1
+        << false << ball
         << "Light Blue (colour 9, row 1, column 1) has no value in the palette, so nothing was "
-           "saved.";
+           "saved."
+        << false << false;
     // C reads 27 as a decimal number; such a palette no longer saves.
     QTest::newRow("C, a value without 0x")
-        << int(OutputMode::C) << "cColors.ini" << QByteArray(defaultPalette()).replace("0x27", "27")
+        << c << "cColors.ini" << QByteArray(defaultPalette()).replace("0x27", "27") << -1 << false
+        << ball
         << "%1, line 10: the value \"27\" must look like 0x27 (\"0x\" and 1 to 8 hex "
-           "digits)\n\nNothing was saved.";
+           "digits)\n\nNothing was saved."
+        << false << false;
     // A trailing blank once turned every x86 row into " dw ".
     QTest::newRow("x86, a value with letters after it")
-        << int(OutputMode::X86) << "colors.ini"
-        << QByteArray(defaultPalette()).replace("0x27", "0x27h")
+        << x << "colors.ini" << QByteArray(defaultPalette()).replace("0x27", "0x27h") << -1 << false
+        << ball
         << "%1, line 10: the value \"0x27h\" must look like 0x27 (\"0x\" and 1 to 8 hex "
-           "digits)\n\nNothing was saved.";
+           "digits)\n\nNothing was saved."
+        << false << false;
+    // A failed Z80 save names the file and the reason, as the colour saves do.
+    QTest::newRow("Z80, the target is a folder")
+        << int(OutputMode::Z80) << "colors.ini" << QByteArray(defaultPalette()) << -1 << false
+        << "folder.spr" << kZ80Error + QStringLiteral("\n\n%3: ") << true << true;
 }
 
-void TestFileCommands::saveWithoutPalette() {
+void TestFileCommands::saveMessages() {
     QFETCH(int, mode);
     QFETCH(QString, paletteName);
     QFETCH(QByteArray, palette);
+    QFETCH(int, standIn);
+    QFETCH(bool, config);
+    QFETCH(QString, target);
     QFETCH(QString, message);
-    if (palette == "-")
+    QFETCH(bool, prefix);
+    QFETCH(bool, critical);
+    if (standIn == int(StandIn::NoPermission) && !permissionsHold())
+        QSKIP("Permission bits do not stop the superuser from reading.");
+    // With a configuration folder the palettes are read from there; the ones beside the
+    // program (this folder) serve only while it has none.
+    const QString folder = config ? path(QStringLiteral("config")) : dir_->path();
+    if (config) {
+        platform_->config = folder;
         QVERIFY(QFile::remove(path(paletteName)));
-    else
-        QVERIFY(writeFile(path(paletteName), palette));
-    const QString target = path(QStringLiteral("ball.spr"));
-    QVERIFY(writeFile(target, "earlier\r\n"));
+    }
+    const QString palettePath = QDir(folder).filePath(paletteName);
+    QFile::remove(palettePath);
+    if (standIn >= 0)
+        QVERIFY(makeStandIn(palettePath, StandIn(standIn)));
+    else if (palette != "-")
+        QVERIFY(writeFile(palettePath, palette));
+    const QFileInfo paletteBefore(palettePath);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder.spr")));
+    const QString targetPath = path(target);
+    if (!QFileInfo(targetPath).isDir())
+        QVERIFY(writeFile(targetPath, "earlier\r\n"));
     Form1 &f = *form_;
     setMode(f, OutputMode(mode));
     drawBall(f);
     paint(f, 1, 1, 14); // index 14 lies past a palette of 6 pairs
-    platform_->savePaths.enqueue(target);
+    platform_->savePaths.enqueue(targetPath);
     f.save_Click();
-    QCOMPARE(platform_->messageTexts(),
-             QStringList{message.isEmpty()
-                             ? kPaletteError
-                             : message.arg(QDir::toNativeSeparators(path(paletteName)))});
-    QCOMPARE(platform_->messages.constFirst().icon, Platform::Icon::Information);
-    QCOMPARE(readFile(target), QByteArray("earlier\r\n"));
-    QVERIFY(!QFile::exists(target + "c") && !QFile::exists(target + "x"));
+    const QString expected =
+        QString(message)
+            .replace(QStringLiteral("%1"), QDir::toNativeSeparators(palettePath))
+            .replace(QStringLiteral("%2"), QDir::toNativeSeparators(folder))
+            .replace(QStringLiteral("%3"), QDir::toNativeSeparators(targetPath));
+    QCOMPARE(platform_->messages.size(), 1);
+    const QString shown = platform_->messages.constFirst().text;
+    if (prefix)
+        QVERIFY2(shown.startsWith(expected) && shown.size() > expected.size(), qPrintable(shown));
+    else
+        QCOMPARE(shown, expected);
+    QCOMPARE(platform_->messages.constFirst().icon,
+             critical ? Platform::Icon::Critical : Platform::Icon::Information);
+    // Nothing was written, and the palette is as it was.
+    if (QFileInfo(targetPath).isFile())
+        QCOMPARE(readFile(targetPath), QByteArray("earlier\r\n"));
+    for (const char *side : {"c", "d", "x", "y"})
+        QVERIFY(!QFileInfo::exists(targetPath + side));
+    QCOMPARE(QFileInfo(palettePath).exists(), paletteBefore.exists());
+    QCOMPARE(QFileInfo(palettePath).size(), paletteBefore.size());
+    QVERIFY(f.document().isModified());
 }
 
 void TestFileCommands::saveBrightWhiteWithoutValue_data() {
@@ -808,8 +887,8 @@ void TestFileCommands::emptyPathMessages() {
     f.SaveZ80Sprite(QString());
     f.SaveColorSprite(QString());
     QCOMPARE(platform_->messageTexts(),
-             (QStringList{kZ80Error, QStringLiteral("The sprite was not saved.\n\nno file name "
-                                                    "given")}));
+             (QStringList{kZ80Error + QStringLiteral("\n\nno file name given"),
+                          QStringLiteral("The sprite was not saved.\n\nno file name given")}));
 }
 
 void TestFileCommands::modesKeepEachOthersSideFiles() {

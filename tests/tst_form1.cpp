@@ -262,16 +262,20 @@ private slots:
     // installed (its help file lies in ../share/tilemint); otherwise they go to the
     // user's configuration folder.
     void paletteFolder_data() {
+        // Every copy keeps its palettes in the configuration folder, so a clean build
+        // cannot delete a re-defined palette; the program's folder serves only when there
+        // is no configuration folder at all.
         QTest::addColumn<QString>("layout");
-        QTest::addColumn<bool>("besideProgram");
+        QTest::addColumn<bool>("config"); // the platform gives a configuration folder
         QTest::newRow("unpacked copy") << "bin/tilemint.hlp" << true;
         QTest::newRow("build folder without help") << "" << true;
-        QTest::newRow("installed") << "share/tilemint/tilemint.hlp" << false;
-        QTest::newRow("missing program folder") << "-" << false;
+        QTest::newRow("installed") << "share/tilemint/tilemint.hlp" << true;
+        QTest::newRow("missing program folder") << "-" << true;
+        QTest::newRow("no configuration folder") << "" << false;
     }
     void paletteFolder() {
         QFETCH(QString, layout);
-        QFETCH(bool, besideProgram);
+        QFETCH(bool, config);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("bin"));
@@ -283,10 +287,11 @@ private slots:
         FakePlatform p;
         p.folder = layout == QStringLiteral("-") ? dir.filePath(QStringLiteral("nowhere"))
                                                  : dir.filePath(QStringLiteral("bin"));
-        p.config = dir.filePath(QStringLiteral("config/tilemint"));
+        if (config)
+            p.config = dir.filePath(QStringLiteral("config/tilemint"));
         Form1 f(p);
-        QCOMPARE(f.paletteFolder(), besideProgram ? p.folder : p.config);
-        if (!besideProgram)
+        QCOMPARE(f.paletteFolder(), config ? p.config : p.folder);
+        if (config)
             QVERIFY(QFileInfo(p.config).isDir());
     }
 

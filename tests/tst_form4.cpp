@@ -6,6 +6,7 @@
 #include "support/cells.h"
 #include "support/fakeplatform.h"
 #include "support/formtest.h"
+#include "support/standins.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -47,8 +48,10 @@ private slots:
         startFolder();
         platform_->config = path(QStringLiteral("config"));
         makeForm();
-        colors_ = dir_->filePath(QStringLiteral("colors.ini"));
-        cColors_ = dir_->filePath(QStringLiteral("cColors.ini"));
+        // Palettes are kept in the configuration folder, even by a program whose own
+        // folder (here dir_) can be written.
+        colors_ = QDir(platform_->config).filePath(QStringLiteral("colors.ini"));
+        cColors_ = QDir(platform_->config).filePath(QStringLiteral("cColors.ini"));
     }
     void cleanup() { finish(); }
 
@@ -402,8 +405,56 @@ private slots:
         QCOMPARE(p->Combo1->count(), 0);
     }
 
-    void unreadableFileIsKeptAsBackup() {
-        writeBytes(colors_, QByteArray());
+    void fileThatCannotBeUsedIsLeftAlone_data() {
+        QTest::addColumn<int>("kind");      // a StandIn
+        QTest::addColumn<bool>("beside");   // it lies beside the program, the folder has none
+        QTest::addColumn<QString>("error"); // after "<path>: "
+        const QString empty = QStringLiteral("empty, the file holds no colours");
+        for (const bool beside : {false, true}) {
+            const char *where = beside ? ", beside the program" : "";
+            QTest::addRow("empty%s", where) << int(StandIn::Empty) << beside << empty;
+            QTest::addRow("a folder%s", where) << int(StandIn::Folder) << beside << "is a folder";
+            QTest::addRow("a FIFO%s", where)
+                << int(StandIn::Fifo) << beside << "not a regular file";
+            QTest::addRow("no permission to read%s", where)
+                << int(StandIn::NoPermission) << beside << "Permission denied";
+        }
+    }
+    void fileThatCannotBeUsedIsLeftAlone() {
+        // A palette that is empty (another program may be writing it) or cannot be
+        // opened is never set aside or replaced by the defaults, and no default palette
+        // is written to take its place: the message names the file and the reason.
+        QFETCH(int, kind);
+        QFETCH(bool, beside);
+        QFETCH(QString, error);
+        if (StandIn(kind) == StandIn::NoPermission && !permissionsHold())
+            QSKIP("Permission bits do not stop the superuser from reading.");
+        const QString file = beside ? path(QStringLiteral("colors.ini")) : colors_;
+        QVERIFY(makeStandIn(file, StandIn(kind)));
+        writeBytes(cColors_, testData(QStringLiteral("palette/sixteen.ini")));
+        const QFileInfo before(file);
+        form_->picker->trigger();
+        Form4 *p = form_->form4;
+        QCOMPARE(platform_->messageTexts(),
+                 QStringList{QStringLiteral("The palette file could not be used, so the color "
+                                            "list is empty; the file was left as it is.\n\n%1: %2")
+                                 .arg(QDir::toNativeSeparators(file), error)});
+        QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
+        QCOMPARE(p->Combo1->count(), 0);
+        const QFileInfo after(file);
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.permissions(), before.permissions());
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral(".bak")));
+        if (beside)
+            QVERIFY(!QFileInfo::exists(colors_));
+        QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/sixteen.ini")));
+    }
+
+    void unparsableFileIsKeptAsBackup() {
+        // Only a file whose content cannot be parsed at all is set aside for the defaults.
+        QVERIFY(makeStandIn(colors_, StandIn::TooLarge));
         writeBytes(cColors_, testData(QStringLiteral("palette/sixteen.ini")));
         form_->picker->trigger();
         Form4 *p = form_->form4;
@@ -412,7 +463,7 @@ private slots:
                  QStringList{kNote + QStringLiteral("\n\ncolors.ini could not be read at all "
                                                     "and is kept as %1.")
                                          .arg(bak)});
-        QCOMPARE(readFile(bak), QByteArray());
+        QCOMPARE(QFileInfo(bak).size(), kMaxTextFileBytes + 1);
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/default.ini")));
         QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/sixteen.ini")));
         QCOMPARE(p->Combo1->count(), 15);
@@ -445,11 +496,10 @@ private slots:
         QCOMPARE(form_->color(), standardColor(1));
     }
 
-    void paletteBesideAnInstalledProgram() {
-        // An installed program keeps its palettes in the configuration folder; with none
-        // there, the one beside the program serves, and the first re-definition copies it
-        // into the configuration folder and says so once.
-        writeBytes(dir_->filePath(QStringLiteral("share/tilemint/tilemint.hlp")), "help");
+    void paletteBesideTheProgram() {
+        // Palettes are kept in the configuration folder, where a clean build cannot delete
+        // them; while it has none, the one beside the program serves, and the first
+        // re-definition copies it into the configuration folder and says so once.
         platform_->folder = dir_->filePath(QStringLiteral("bin"));
         const QString beside = dir_->filePath(QStringLiteral("bin/colors.ini"));
         QByteArray mine = testData(QStringLiteral("palette/default.ini"));
@@ -464,8 +514,13 @@ private slots:
         const QString copy = QDir(platform_->config).filePath(QStringLiteral("colors.ini"));
         p->Text2->setText(QStringLiteral("3C"));
         p->Command1->click();
-        QCOMPARE(platform_->messages.size(), 1);
-        QVERIFY(platform_->messages[0].text.contains(QDir::toNativeSeparators(copy)));
+        QCOMPARE(platform_->messageTexts(),
+                 QStringList{
+                     QStringLiteral("The palette file %1 lies beside the program, where "
+                                    "a new build or copy of Tilemint would lose it, so "
+                                    "it was copied to %2; this and later re-definitions "
+                                    "change the copy.")
+                         .arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(copy))});
         QCOMPARE(readFile(beside), mine);
         QByteArray changed = mine;
         changed.replace("0x44", "0x3C");

@@ -1,8 +1,10 @@
-// The palette files: defaults, reading a value, re-defining a value, the value entry
-// and restoring missing or unreadable files.
+// The palette files: where they are kept, defaults, reading a value, re-defining a
+// value, the value entry, and restoring missing files while leaving alone those that
+// cannot be used.
 #include "palette/palette.h"
 #include "spritefiles/textchannel.h"
 
+#include "support/standins.h"
 #include "support/testfiles.h"
 #include <QDir>
 #include <QFile>
@@ -34,8 +36,10 @@ private slots:
     void init() {
         QVERIFY(dir_.isValid());
         path_ = dir_.filePath(QStringLiteral("colors.ini"));
-        QFile::remove(path_);
-        QFile::remove(dir_.filePath(QStringLiteral("cColors.ini")));
+        // What a failed test left behind.
+        removeStandIn(path_);
+        removeStandIn(dir_.filePath(QStringLiteral("cColors.ini")));
+        QDir(dir_.filePath(QStringLiteral("config"))).removeRecursively();
     }
 
     void defaultFileMatchesGolden() {
@@ -360,10 +364,61 @@ private slots:
         QVERIFY(!QFile::exists(path_ + QStringLiteral(".bak")));
     }
 
-    void defaultsKeepAnUnreadableFileAsBackup() {
-        // Neither file can be read as anything: one is empty, one holds empty lines only.
-        writeBytes(path_, QByteArray());
-        writeBytes(dir_.filePath(QStringLiteral("cColors.ini")), "\r\n\r\n");
+    void fileThatCannotBeUsedIsLeftAlone_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("error"); // after "<path>: "
+        const QString empty = QStringLiteral("empty, the file holds no colours");
+        QTest::newRow("empty") << int(StandIn::Empty) << int(PaletteState::Empty) << empty;
+        QTest::newRow("empty lines only")
+            << int(StandIn::BlankLines) << int(PaletteState::Empty) << empty;
+        QTest::newRow("a folder") << int(StandIn::Folder) << int(PaletteState::Unreadable)
+                                  << "is a folder";
+        QTest::newRow("a FIFO") << int(StandIn::Fifo) << int(PaletteState::Unreadable)
+                                << "not a regular file";
+        QTest::newRow("no permission to read")
+            << int(StandIn::NoPermission) << int(PaletteState::Unreadable) << "Permission denied";
+    }
+    void fileThatCannotBeUsedIsLeftAlone() {
+        // Only a file whose content cannot be parsed at all is ever set aside. One that is
+        // empty (another program may be writing it) or cannot be opened may hold the
+        // user's values: the error says why, and restoring the defaults leaves it alone.
+        QFETCH(int, kind);
+        QFETCH(int, state);
+        QFETCH(QString, error);
+        if (StandIn(kind) == StandIn::NoPermission && !permissionsHold())
+            QSKIP("Permission bits do not stop the superuser from reading.");
+        QVERIFY(makeStandIn(path_, StandIn(kind)));
+        const QFileInfo before(path_);
+        PaletteState read = PaletteState::Good;
+        QCOMPARE(readPaletteFile(path_, &read).error(), path_ + QStringLiteral(": ") + error);
+        QCOMPARE(int(read), state);
+        const DefaultPalettePlan plan = planDefaultPalettes(dir_.path());
+        QCOMPARE(plan.files[0].kind, PaletteFileAction::Keep);
+        QCOMPARE(defaultPaletteNote(plan), kNote);
+        QCOMPARE(applyDefaultPalettes(plan), QStringList());
+        const QFileInfo after(path_);
+        QVERIFY(after.exists());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.permissions(), before.permissions());
+        QVERIFY(!QFileInfo::exists(path_ + QStringLiteral(".bak")));
+        // The missing twin is written as before.
+        QCOMPARE(readFile(dir_.filePath(QStringLiteral("cColors.ini"))),
+                 testData(QStringLiteral("palette/default.ini")));
+        removeStandIn(path_);
+    }
+
+    void defaultsKeepAnUnparsableFileAsBackup() {
+        // Neither file can be parsed at all: both are larger than any palette.
+        const QString cPath = dir_.filePath(QStringLiteral("cColors.ini"));
+        QVERIFY(makeStandIn(path_, StandIn::TooLarge));
+        QVERIFY(makeStandIn(cPath, StandIn::TooLarge));
+        PaletteState state = PaletteState::Good;
+        QCOMPARE(readPaletteFile(path_, &state).error(),
+                 path_ + QStringLiteral(": larger than %1 bytes").arg(kMaxTextFileBytes));
+        QCOMPARE(state, PaletteState::Unparsable);
         // An older backup is never written over.
         const QString oldBackup = dir_.filePath(QStringLiteral("cColors.ini.bak"));
         writeBytes(oldBackup, "older backup");
@@ -376,15 +431,55 @@ private slots:
                                         "is kept as %2.")
                              .arg(bak, cBak));
         QCOMPARE(applyDefaultPalettes(plan), QStringList());
-        QCOMPARE(readFile(bak), QByteArray());
-        QCOMPARE(readFile(cBak), QByteArray("\r\n\r\n"));
+        QCOMPARE(QFileInfo(bak).size(), kMaxTextFileBytes + 1);
+        QCOMPARE(QFileInfo(cBak).size(), kMaxTextFileBytes + 1);
         QCOMPARE(readFile(oldBackup), QByteArray("older backup"));
         QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
-        QCOMPARE(readFile(dir_.filePath(QStringLiteral("cColors.ini"))),
-                 testData(QStringLiteral("palette/default.ini")));
+        QCOMPARE(readFile(cPath), testData(QStringLiteral("palette/default.ini")));
         QFile::remove(bak);
         QFile::remove(cBak);
         QFile::remove(oldBackup);
+    }
+
+    void paletteFolderIsTheConfigFolder() {
+        // Every copy keeps its palettes in the configuration folder, even one whose own
+        // folder can be written (a build, which a clean build deletes); the program's
+        // folder serves only when there is no configuration folder at all.
+        const QString config = dir_.filePath(QStringLiteral("config"));
+        QCOMPARE(editorPaletteFolder(dir_.path(), config), config);
+        QCOMPARE(editorPaletteFolder(QString(), config), config);
+        QCOMPARE(editorPaletteFolder(dir_.path(), QString()), dir_.path());
+    }
+
+    void palettePathBesideTheProgram_data() {
+        QTest::addColumn<int>("beside"); // -1: none, -2: a palette, else a StandIn
+        QTest::addColumn<bool>("own");   // the configuration folder has one
+        QTest::addColumn<bool>("readsBeside");
+        QTest::newRow("none anywhere") << -1 << false << false;
+        QTest::newRow("a palette beside") << -2 << false << true;
+        QTest::newRow("one in the folder comes first") << -2 << true << false;
+        // One beside the program that cannot be used is read (and reported), never passed
+        // over for the defaults.
+        QTest::newRow("a folder beside") << int(StandIn::Folder) << false << true;
+        QTest::newRow("an empty file beside") << int(StandIn::Empty) << false << true;
+        QTest::newRow("no permission beside") << int(StandIn::NoPermission) << false << true;
+    }
+    void palettePathBesideTheProgram() {
+        QFETCH(int, beside);
+        QFETCH(bool, own);
+        QFETCH(bool, readsBeside);
+        const QString config = dir_.filePath(QStringLiteral("config"));
+        const QString ownPath = config + QStringLiteral("/colors.ini");
+        if (beside == -2)
+            writeBytes(path_, testData(QStringLiteral("palette/default.ini")));
+        else if (beside >= 0)
+            QVERIFY(makeStandIn(path_, StandIn(beside)));
+        if (own)
+            writeBytes(ownPath, testData(QStringLiteral("palette/default.ini")));
+        QCOMPARE(editorPalettePath(OutputMode::X86, dir_.path(), config),
+                 readsBeside ? path_ : ownPath);
+        removeStandIn(path_);
+        QDir(config).removeRecursively();
     }
 
     void defaultsKeepAPaletteBesideTheProgram() {
@@ -395,6 +490,40 @@ private slots:
         const DefaultPalettePlan plan = planDefaultPalettes(config, dir_.path());
         QCOMPARE(plan.files[0].kind, PaletteFileAction::Keep);
         QCOMPARE(plan.files[1].kind, PaletteFileAction::Write);
+        QDir(config).removeRecursively();
+    }
+
+    void defaultsBesideTheProgram_data() {
+        QTest::addColumn<int>("beside"); // a StandIn
+        QTest::addColumn<int>("kind");
+        QTest::newRow("empty") << int(StandIn::Empty) << int(PaletteFileAction::Keep);
+        QTest::newRow("a folder") << int(StandIn::Folder) << int(PaletteFileAction::Keep);
+        QTest::newRow("too large") << int(StandIn::TooLarge) << int(PaletteFileAction::Write);
+    }
+    void defaultsBesideTheProgram() {
+        // A twin beside the program serves (or is reported) while the configuration
+        // folder has none; only one that cannot be parsed at all is passed over for the
+        // defaults, and it stays as it is.
+        QFETCH(int, beside);
+        QFETCH(int, kind);
+        const QString config = dir_.filePath(QStringLiteral("config"));
+        QVERIFY(makeStandIn(path_, StandIn(beside)));
+        QVERIFY(QDir().mkpath(config));
+        const QFileInfo before(path_);
+        const DefaultPalettePlan plan = planDefaultPalettes(config, dir_.path());
+        QCOMPARE(int(plan.files[0].kind), kind);
+        const QString own = QDir(config).filePath(QStringLiteral("colors.ini"));
+        QCOMPARE(defaultPaletteNote(plan),
+                 kind == PaletteFileAction::Keep
+                     ? kNote
+                     : kNote + QStringLiteral("\n\n%1 could not be read at all; it is left as "
+                                              "it is and the defaults are written to %2.")
+                                   .arg(path_, own));
+        QCOMPARE(applyDefaultPalettes(plan), QStringList());
+        QCOMPARE(QFileInfo(path_).isDir(), before.isDir());
+        QCOMPARE(QFileInfo(path_).size(), before.size());
+        QCOMPARE(QFileInfo::exists(own), kind == PaletteFileAction::Write);
+        removeStandIn(path_);
         QDir(config).removeRecursively();
     }
 

@@ -23,26 +23,19 @@ QString paletteFileName(OutputMode mode) {
 }
 
 QString editorPaletteFolder(const QString &programFolder, const QString &configFolder) {
-    const QFileInfo info(programFolder);
-    const bool installed =
-        !QFileInfo::exists(joinPath(programFolder, QStringLiteral("tilemint.hlp"))) &&
-        QFileInfo::exists(
-            joinPath(programFolder, QStringLiteral("../share/tilemint/tilemint.hlp")));
-    if (!programFolder.isEmpty() && info.isDir() && info.isWritable() && !installed)
-        return programFolder;
-    return configFolder;
+    return configFolder.isEmpty() ? programFolder : configFolder;
 }
 
 QString editorPalettePath(OutputMode mode, const QString &programFolder,
                           const QString &paletteFolder) {
     const QString name = paletteFileName(mode);
     const QString own = joinPath(paletteFolder, name);
-    if (programFolder.isEmpty() || QFileInfo(own).exists() ||
+    if (programFolder.isEmpty() || QFileInfo(own).exists() || QFileInfo(own).isSymLink() ||
         QDir(programFolder) == QDir(paletteFolder))
         return own;
     const QString beside = joinPath(programFolder, name);
     const QFileInfo info(beside);
-    return info.isFile() && info.isReadable() ? beside : own;
+    return info.exists() || info.isSymLink() ? beside : own;
 }
 
 QByteArray defaultPaletteText() {
@@ -169,28 +162,33 @@ Result<QList<PalettePair>> parsePalette(const QByteArray &data) {
 
 Result<QList<PalettePair>> readPaletteFile(const QString &path, PaletteState *state) {
     using R = Result<QList<PalettePair>>;
-    auto setState = [state](PaletteState s) {
+    auto fail = [state](PaletteState s, const QString &error) {
         if (state)
             *state = s;
+        return R::failure(error);
     };
     const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !info.isSymLink())) {
-        setState(PaletteState::Missing);
-        return R::failure(QStringLiteral("%1: no such file").arg(path));
-    }
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return fail(PaletteState::Missing, QStringLiteral("%1: no such file").arg(path));
+    // Whatever cannot be opened as a regular file is reported as it is and never set
+    // aside: the user's values are in it, or it is not the user's to move.
+    if (info.isDir())
+        return fail(PaletteState::Unreadable, QStringLiteral("%1: is a folder").arg(path));
+    if (info.exists() && !info.isFile())
+        return fail(PaletteState::Unreadable, QStringLiteral("%1: not a regular file").arg(path));
+    if (info.isFile() && info.size() > kMaxTextFileBytes)
+        return fail(PaletteState::Unparsable,
+                    QStringLiteral("%1: larger than %2 bytes").arg(path).arg(kMaxTextFileBytes));
     const Result<QByteArray> data = readTextFile(path);
-    if (!data) {
-        setState(PaletteState::Unreadable);
-        return R::failure(data.error());
-    }
+    if (!data)
+        return fail(PaletteState::Unreadable, data.error());
     const Parsed parsed = parse(*data);
-    if (!parsed.error.isEmpty()) {
-        setState(parsed.errorLine > 0 ? PaletteState::Faulty : PaletteState::Unreadable);
-        return R::failure(path +
-                          (parsed.errorLine > 0 ? QStringLiteral(", ") : QStringLiteral(": ")) +
-                          parsed.error);
-    }
-    setState(PaletteState::Good);
+    if (!parsed.error.isEmpty() && parsed.errorLine == 0)
+        return fail(PaletteState::Empty, QStringLiteral("%1: empty, %2").arg(path, parsed.error));
+    if (!parsed.error.isEmpty())
+        return fail(PaletteState::Faulty, path + QStringLiteral(", ") + parsed.error);
+    if (state)
+        *state = PaletteState::Good;
     return parsed.pairs;
 }
 
@@ -324,18 +322,22 @@ DefaultPalettePlan planDefaultPalettes(const QString &folder, const QString &fal
         PaletteState state = PaletteState::Good;
         readPaletteFile(a.path, &state);
         if (state == PaletteState::Missing) {
-            const bool twin =
-                !fallbackFolder.isEmpty() && readPaletteFile(joinPath(fallbackFolder, name)).ok();
-            if (!twin)
+            PaletteState twin = PaletteState::Missing;
+            if (!fallbackFolder.isEmpty())
+                readPaletteFile(joinPath(fallbackFolder, name), &twin);
+            if (twin == PaletteState::Missing || twin == PaletteState::Unparsable)
                 a.kind = PaletteFileAction::Write;
-        } else if (state == PaletteState::Unreadable) {
+            if (twin == PaletteState::Unparsable)
+                a.passedOver = joinPath(fallbackFolder, name);
+        } else if (state == PaletteState::Unparsable) {
             a.kind = PaletteFileAction::BackupAndWrite;
             a.backupPath = a.path + QStringLiteral(".bak");
             for (int n = 2; QFileInfo::exists(a.backupPath) || QFileInfo(a.backupPath).isSymLink();
                  ++n)
                 a.backupPath = a.path + QStringLiteral(".bak") + QString::number(n);
         }
-        // A file with a faulty line is kept as it is: the reader's message names the line.
+        // Any other file is kept as it is: an empty one, one that cannot be opened and one
+        // with a faulty line. The reader's message says which.
         plan.files.append(a);
     }
     return plan;
@@ -350,6 +352,10 @@ QString defaultPaletteNote(const DefaultPalettePlan &plan) {
         if (a.kind == PaletteFileAction::BackupAndWrite)
             kept.append(QStringLiteral("%1 could not be read at all and is kept as %2.")
                             .arg(QFileInfo(a.path).fileName(), a.backupPath));
+        else if (!a.passedOver.isEmpty())
+            kept.append(QStringLiteral("%1 could not be read at all; it is left as it is and "
+                                       "the defaults are written to %2.")
+                            .arg(a.passedOver, a.path));
     }
     if (!kept.isEmpty())
         note += QStringLiteral("\n\n") + kept.join(u' ');

@@ -38,14 +38,15 @@ inline QString cPaletteName() {
 // cColors.ini in the C mode, colors.ini in every other mode.
 QString paletteFileName(OutputMode mode);
 
-// Where the editor keeps its palette files: beside the program when the program runs
-// from a folder it can write (a build, or a copy unpacked anywhere), else configFolder.
-// An installed program (its help file lies in ../share/tilemint, not beside it) keeps
-// them in configFolder even when its own folder can be written.
+// Where the editor keeps its palette files: the user's configuration folder
+// (~/.config/tilemint), so a palette the user re-defined outlives every build and copy
+// of the program. Only when there is no configuration folder at all (configFolder
+// empty) does the program's own folder serve.
 QString editorPaletteFolder(const QString &programFolder, const QString &configFolder);
 
 // The palette file of a mode the editor reads: the one in paletteFolder, or, when that
-// folder is not the program's and has none, a readable one beside the program.
+// folder is not the program's and has none, one beside the program (of any kind: one
+// that cannot be read is reported, never passed over for the defaults).
 QString editorPalettePath(OutputMode mode, const QString &programFolder,
                           const QString &paletteFolder);
 
@@ -78,7 +79,12 @@ Result<QList<PalettePair>> parsePalette(const QByteArray &data);
 enum class PaletteState {
     Good,
     Missing,
-    Unreadable, // it cannot be read at all: not a regular file, too large, holds nothing
+    Empty,      // it holds no colours (nothing, or empty lines only); perhaps another
+                // program is writing it, so it is never replaced
+    Unreadable, // it cannot be opened or read: not a regular file (a folder, a FIFO, a
+                // device), no permission, an I/O error; the error gives the reason
+    Unparsable, // its content cannot be parsed at all (larger than any text file the
+                // reader takes): the only kind that may be set aside for the defaults
     Faulty,     // a line of it is wrong; the error names the line
 };
 
@@ -136,13 +142,17 @@ HexEntry normaliseHexEntry(const QString &entry);
 // What restoring the default palette does to each of the two files.
 struct PaletteFileAction {
     enum Kind {
-        Keep,          // a palette, or a file with a faulty line: left as it is
+        Keep,          // a palette, or a file that is empty, cannot be opened or has a faulty line:
+                       // left as it is
         Write,         // missing: the defaults are written
-        BackupAndWrite // it cannot be read at all: kept as backupPath, then the defaults
+        BackupAndWrite // its content cannot be parsed at all: kept as backupPath, then
+                       // the defaults
     };
     Kind kind = Keep;
     QString path;
     QString backupPath; // BackupAndWrite only
+    QString passedOver; // Write only: a twin in the fallback folder whose content cannot
+                        // be parsed at all; it stays as it is and the defaults serve
 };
 
 struct DefaultPalettePlan {
@@ -152,8 +162,9 @@ struct DefaultPalettePlan {
 
 // Looks at both palette files of the folder and decides what to do with each. A
 // backup takes the first free name of "<file>.bak", "<file>.bak2", "<file>.bak3" ...
-// A file missing from the folder whose twin in fallbackFolder reads as a palette is
-// kept too: that one serves until it is first re-defined.
+// A file missing from the folder whose twin in fallbackFolder exists is kept too: that
+// one serves (or is reported) until it is first re-defined; only a twin whose content
+// cannot be parsed at all is passed over, and left as it is.
 DefaultPalettePlan planDefaultPalettes(const QString &folder,
                                        const QString &fallbackFolder = QString());
 

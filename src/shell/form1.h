@@ -170,11 +170,12 @@ public:
     void chooseColor(int index);
     // Done: blank cells take the background colour, and the background step closes.
     void pickerDone();
-    // The folder where colors.ini and cColors.ini are written.
+    // The folder where colors.ini and cColors.ini are written: the user's configuration
+    // folder (~/.config/tilemint).
     QString paletteFolder();
-    // The palette file of a mode to read: the one in paletteFolder(), or, when the
-    // program keeps its palettes elsewhere and that folder has none, a readable one
-    // beside the program (it is copied into paletteFolder() at its first re-definition).
+    // The palette file of a mode to read: the one in paletteFolder(), or, while that
+    // folder has none, one beside the program (it is copied into paletteFolder() at its
+    // first re-definition).
     QString palettePath(OutputMode mode);
     QPointer<Form4> form4;
 

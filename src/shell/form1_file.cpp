@@ -16,10 +16,28 @@ namespace {
 const QString kFilter = QStringLiteral("Sprite Files (*.spr);;Text Files (*.txt);;All Files (*)");
 const QString kDefaultSuffix = QStringLiteral("spr");
 const QString kZ80SaveError = QStringLiteral("There was an error saving your z80 sprite.");
-const QString kPaletteError =
-    QStringLiteral("Colors.ini/cColors.ini could not be found.  Please be sure that it exists in "
-                   "the same directory as Tilemint.  If it does not then please go to the Color "
-                   "Picker where one will be made.");
+
+// Why a colour save found no palette values: the missing palette with its name and
+// folder, or the reader's error (it names the file and the line or the reason). No text
+// advises an action that would write over a palette that exists.
+QString paletteMessage(const QString &path, PaletteState state, const QString &error) {
+    const QString file = QDir::toNativeSeparators(path);
+    switch (state) {
+    case PaletteState::Missing:
+        return QStringLiteral("%1 could not be found.  Please be sure that it exists in %2.  If it "
+                              "does not then please go to the ForeColor Picker where one will be "
+                              "made.")
+            .arg(QFileInfo(path).fileName(),
+                 QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    case PaletteState::Empty:
+        return QStringLiteral("The palette file %1 is empty: it holds no colors.  If another "
+                              "program is writing it, save again once it has finished.\n\n"
+                              "Nothing was saved.")
+            .arg(file);
+    default:
+        return QDir::toNativeSeparators(error) + QStringLiteral("\n\nNothing was saved.");
+    }
+}
 } // namespace
 
 // --- the three commands -------------------------------------------------------------
@@ -115,8 +133,11 @@ bool Form1::SaveZ80Sprite(const QString &path) {
     s.mode = OutputMode::Z80;
     const SpriteFiles files = buildSpriteFiles(s, path, {}, outputChoice.settingsFor(path));
     xsize = files.xsize; // the row member ends holding the directive alone
-    if (!writeSpriteFiles(files).isEmpty()) {
-        platform_.message(kZ80SaveError, kWindowTitle, Platform::Icon::Critical, false);
+    // Every file is replaced whole, or none is; the message names the file and the reason.
+    const QString error = writeSpriteFiles(files);
+    if (!error.isEmpty()) {
+        platform_.message(kZ80SaveError + QStringLiteral("\n\n") + QDir::toNativeSeparators(error),
+                          kWindowTitle, Platform::Icon::Critical, false);
         return false;
     }
     showNotes(files);
@@ -126,20 +147,17 @@ bool Form1::SaveZ80Sprite(const QString &path) {
 bool Form1::SaveColorSprite(const QString &path) {
     Sprite s = document_.sprite();
     s.mode = C->isChecked() ? OutputMode::C : OutputMode::X86;
-    auto fail = [this](const QString &text = kPaletteError) {
+    auto fail = [this](const QString &text) {
         platform_.message(text, kWindowTitle, Platform::Icon::Information, false);
         return false;
     };
-    // A missing or unreadable palette gets the palette message; a palette with a faulty
-    // line, or a colour without a value, gets a message that says which.
+    // A palette that gives no values gets a message that says why: missing, empty, not
+    // readable, or a faulty line; a colour without a value gets one that names it.
     PaletteState state = PaletteState::Good;
-    const Result<QStringList> values = readPaletteValues(palettePath(s.mode), &state);
-    if (!values) {
-        if (state == PaletteState::Faulty)
-            return fail(QDir::toNativeSeparators(values.error()) +
-                        QStringLiteral("\n\nNothing was saved."));
-        return fail();
-    }
+    const QString palette = palettePath(s.mode);
+    const Result<QStringList> values = readPaletteValues(palette, &state);
+    if (!values)
+        return fail(paletteMessage(palette, state, values.error()));
     const SpriteFiles files = buildSpriteFiles(s, path, *values, outputChoice.settingsFor(path));
     cellCodes = files.cellCodes;
     ysize = files.ysize;

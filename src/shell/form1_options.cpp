@@ -55,11 +55,9 @@ void Form1::pickerDone() {
     closeOpenStep();
 }
 
-// The palette files live beside the program when its folder can be written, so a copy
-// unpacked anywhere keeps its palettes with it; an installed program (its help file lies
-// in ../share/tilemint, not beside it) keeps them in the user's configuration folder,
-// even when run by a user who could write to the system's program folder. The choice is
-// made once, at the first need.
+// Every copy of the program keeps its palette files in the user's configuration folder,
+// where a clean build or a new copy cannot lose a re-defined value. The folder is made
+// once, at the first need.
 QString Form1::paletteFolder() {
     if (paletteFolder_.isEmpty()) {
         paletteFolder_ = editorPaletteFolder(platform_.programFolder(), platform_.configFolder());

@@ -146,9 +146,11 @@ void Form4::Form_Load() {
     PaletteState state = PaletteState::Good;
     if (loadList(&error, &state))
         return;
-    if (state == PaletteState::Faulty) {
-        // The file says what it means to be, but a line of it is wrong: it stays as it
-        // is, and the message names the line.
+    if (state == PaletteState::Faulty || state == PaletteState::Empty ||
+        state == PaletteState::Unreadable) {
+        // A palette with a faulty line, an empty one (perhaps another program is writing
+        // it) and one that cannot be opened stay as they are: the user's values may be in
+        // it. The message names the file and the line or the reason.
         owner_.platform().message(
             QStringLiteral("The palette file could not be used, so the color list is empty; "
                            "the file was left as it is.\n\n%1")
@@ -156,8 +158,8 @@ void Form4::Form_Load() {
             kWindowTitle, Platform::Icon::Critical, false);
         return;
     }
-    // A missing palette, or one that cannot be read at all: restore the defaults and
-    // try once more.
+    // A missing palette, or one whose content cannot be parsed at all: restore the
+    // defaults and try once more.
     const QStringList writeErrors = WriteDefaultPalettes();
     file = owner_.palettePath(mode);
     if (loadList(&error, &state))
@@ -170,7 +172,8 @@ void Form4::Form_Load() {
 }
 
 // Writes the default palette into each palette file that is missing, and into each one
-// that cannot be read as a palette after keeping it as a backup; the note comes first.
+// whose content cannot be parsed at all after keeping it as a backup; the note comes
+// first.
 QStringList Form4::WriteDefaultPalettes() {
     const QString program = owner_.platform().programFolder();
     const DefaultPalettePlan plan =
@@ -192,10 +195,9 @@ bool Form4::loadList(QString *error, PaletteState *state) {
     shownIndex_ = -1;
     shownText_ = Combo1->currentText();
 
-    const Result<qint64> length = FileLength(file);
-    if (!length) {
-        *state = PaletteState::Missing;
-        *error = length.error();
+    const Result<QList<PalettePair>> pairs = readPaletteFile(file, state);
+    if (!pairs) {
+        *error = pairs.error();
         return false;
     }
     const Result<qint16> count = lineCounter.linesOf(file);
@@ -205,11 +207,6 @@ bool Form4::loadList(QString *error, PaletteState *state) {
         return false;
     }
     lines = *count;
-    const Result<QList<PalettePair>> pairs = readPaletteFile(file, state);
-    if (!pairs) {
-        *error = pairs.error();
-        return false;
-    }
     // The list is not sorted: an entry's position is its colour index.
     // Each name with a swatch of its colour; the position is the colour index.
     for (int i = 0; i < pairs->size(); ++i)
@@ -228,8 +225,9 @@ bool Form4::takeOverPalette() {
     QString error = data ? QString() : data.error();
     if (data && writeTextFile(own, *data, &error)) {
         owner_.platform().message(
-            QStringLiteral("The palette file %1 cannot be changed where it lies, so it was "
-                           "copied to %2; this and later re-definitions change the copy.")
+            QStringLiteral("The palette file %1 lies beside the program, where a new build or "
+                           "copy of Tilemint would lose it, so it was copied to %2; this and "
+                           "later re-definitions change the copy.")
                 .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(own)),
             kWindowTitle, Platform::Icon::Information, false);
         file = own;
