@@ -4,6 +4,7 @@
 #include "cli/imageplugin.h"
 #include "document/spritefile.h"
 #include "palette/palette.h"
+#include "spritefiles/spritecode.h"
 #include "spritefiles/textchannel.h"
 #include "tilemint_version.h"
 
@@ -168,6 +169,16 @@ QString outputInFolder(const QString &folder, const QString &input, const QStrin
                     base + QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("spr") : suffix));
 }
 
+// Writes text to out (standard output); on failure, says so as the GNU tools do:
+// "tilemint-convert: write error: REASON" (the system's reason).
+bool writeStandardOutput(QIODevice &out, QIODevice &err, const QByteArray &text) {
+    if (out.write(text) == text.size())
+        return true;
+    err.write((kProgram + QStringLiteral(": write error: ") + out.errorString() + QLatin1Char('\n'))
+                  .toLocal8Bit());
+    return false;
+}
+
 class Converter {
 public:
     Converter(const ConvertRequest &request, const PaletteLocations &where, QIODevice &out,
@@ -199,18 +210,22 @@ public:
         if (!sprite_files)
             files.files.resize(1); // the main text alone
         for (const QString &note : files.notes)
-            err_.write(failureLine(input, note));
-        if (target == QLatin1String("-")) {
-            const QByteArray &text = files.files.front().text;
-            if (out_.write(text) != text.size())
-                return fail(input, QStringLiteral("standard output: ") + out_.errorString());
-            return true;
-        }
+            err_.write(failureLine(input, commandLineNote(note)));
+        if (target == QLatin1String("-"))
+            return writeOut(files.files.front().text);
         const QString error = writeSpriteFiles(files);
         return error.isEmpty() || fail(input, error);
     }
 
+    // A write to standard output failed (and was reported): nothing more can go there.
+    bool outputLost() const { return outputLost_; }
+
 private:
+    bool writeOut(const QByteArray &text) {
+        outputLost_ = !writeStandardOutput(out_, err_, text);
+        return !outputLost_;
+    }
+
     bool fail(const QString &input, const QString &reason) {
         err_.write(failureLine(input, reason));
         return false;
@@ -243,6 +258,7 @@ private:
     QIODevice &out_;
     QIODevice &err_;
     std::map<OutputMode, Result<QStringList>> palettes_;
+    bool outputLost_ = false;
 };
 
 } // namespace
@@ -445,6 +461,8 @@ int convert(const ConvertRequest &request, const PaletteLocations &where, QIODev
         }
         if (!converter.convertOne(input, target))
             status = kFailed;
+        if (converter.outputLost())
+            break; // the other inputs' texts could not be written either
     }
     return status;
 }
@@ -454,11 +472,11 @@ int runConvert(const QStringList &arguments, const PaletteLocations &where, QIOD
     const ParsedCommand parsed = parseCommandLine(arguments);
     switch (parsed.kind) {
     case ParsedCommand::Help:
-        out.write(helpText().toLocal8Bit());
-        return kSuccess;
+        return writeStandardOutput(out, err, helpText().toLocal8Bit()) ? kSuccess : kFailed;
     case ParsedCommand::Version:
-        out.write(QByteArray("tilemint-convert " TILEMINT_VERSION "\n"));
-        return kSuccess;
+        return writeStandardOutput(out, err, QByteArray("tilemint-convert " TILEMINT_VERSION "\n"))
+                   ? kSuccess
+                   : kFailed;
     case ParsedCommand::Error:
         err.write((kProgram + QStringLiteral(": ") + parsed.error +
                    QStringLiteral(" (see tilemint-convert --help)\n"))
