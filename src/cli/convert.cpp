@@ -283,15 +283,20 @@ QString helpText() {
         "  --suffix SUFFIX         into a folder: the outputs' suffix (default spr)\n"
         "  --name NAME             the C array's name and the label\n"
         "  --c-style classic|modern\n"
-        "  --c-stdint              modern C with uint8_t... from <stdint.h>\n"
+        "  --c-stdint              with --c-style modern: uint8_t... from <stdint.h>\n"
         "  --x86-hex 0x|h|dollar   the x86 hex notation\n"
         "  --label                 a NAME: line before x86 and Z80 data\n"
         "  --z80-directive .db|db|defb|.byte\n"
-        "  --z80-bytes             whole-byte Z80 rows with .db\n"
+        "  --z80-bytes             whole-byte Z80 rows with .db (the other directives'\n"
+        "                          rows are whole bytes already)\n"
         "  -h, --help              this text\n"
         "  --version               the version\n"
         "\n"
-        "Exit status: 0 success, 1 an input refused or an output not written, 2 usage error.\n");
+        "Option values may be given in any case; the flags of another mode than the\n"
+        "output's are taken and change nothing.\n"
+        "\n"
+        "Exit status: 0 success, 1 an input refused or an output not written (standard\n"
+        "output too), 2 usage error.\n");
 }
 
 PaletteLocations defaultPaletteLocations() {
