@@ -73,6 +73,39 @@ Run run(const QString &program, const QStringList &arguments, const QString &fol
     return r;
 }
 
+// A 2 x 1 PNG (a red pixel, a black one) whose gAMA chunk holds 0: it reads, and libpng
+// warns that the gamma value is out of range.
+const QByteArray kGammaWarningPng = QByteArray::fromHex(
+    "89504e470d0a1a0a0000000d49484452000000020000000108020000007b40e8dd0000000467414d41000000"
+    "008b25604d0000000c49444154789c63f8cf000200060101007ff55c5d0000000049454e44ae426082");
+
+// A run whose standard output is the file (or device) at stdoutPath.
+Run runToFile(const QString &program, const QStringList &arguments, const QString &folder,
+              const QString &stdoutPath,
+              const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(stdoutPath);
+    p.start(program, arguments);
+    Run r;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+// The environment of an editor run with no display to be had: Qt's xcb platform, which
+// aborts when it is needed and there is none.
+QProcessEnvironment noDisplay() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    return env;
+}
+
 } // namespace
 
 class TestCommandLine : public QObject {
@@ -126,6 +159,15 @@ private slots:
         row("--z80-directive", {"--mode", "z80", "--z80-directive", "defb"},
             "convert/z80-defb.inc");
         row("--z80-bytes", {"--mode", "z80", "--z80-bytes"}, "convert/z80-bytes.inc");
+        // Option values in any case.
+        row("--mode Z80", {"--mode", "Z80"}, "convert/ball-z80.inc");
+        row("--c-style Modern", {"--mode", "C", "--c-style", "Modern"}, "convert/c-modern.inc");
+        row("--x86-hex H", {"--mode", "X86", "--x86-hex=H"}, "convert/x86-hex-h.inc");
+        row("--z80-directive DEFB", {"--mode", "z80", "--z80-directive", "DEFB"},
+            "convert/z80-defb.inc");
+        // The flags of the other modes, as the Output Settings dialog's line gives them all.
+        row("other modes' flags", {"--mode", "c", "--x86-hex", "h", "--label", "--z80-bytes"},
+            "ball/c/ball.spr");
     }
     void golden() {
         QFETCH(QStringList, arguments);
@@ -377,8 +419,21 @@ private slots:
             << QStringList{kBall, "-o", "x.inc", "--colour"} << "unknown option --colour";
         QTest::newRow("bad mode") << QStringList{kBall, "-o", "x.inc", "--mode", "ti"}
                                   << "--mode: \"ti\" is none of c, x86, z80";
-        QTest::newRow("bad setting") << QStringList{kBall, "-o", "x.inc", "--x86-hex", "H"}
-                                     << "--x86-hex: \"H\" is none of 0x, h, dollar";
+        QTest::newRow("bad setting") << QStringList{kBall, "-o", "x.inc", "--x86-hex", "0h"}
+                                     << "--x86-hex: \"0h\" is none of 0x, h, dollar";
+        QTest::newRow("--c-stdint, classic C") << QStringList{kBall, "-o", "x.inc", "--c-stdint"}
+                                               << "--c-stdint needs --c-style modern";
+        QTest::newRow("--c-stdint, --c-style classic")
+            << QStringList{kBall, "-o",        "x.inc",   "--mode",
+                           "c",   "--c-style", "classic", "--c-stdint"}
+            << "--c-stdint needs --c-style modern";
+        QTest::newRow("--z80-bytes, defb")
+            << QStringList{kBall,  "-o",         "x.inc", "--mode", "z80", "--z80-directive",
+                           "defb", "--z80-bytes"}
+            << "--z80-bytes goes with --z80-directive .db only (defb writes whole bytes anyway)";
+        QTest::newRow("--z80-bytes, .byte, C input")
+            << QStringList{kBall, "-o", "x.inc", "--z80-bytes", "--z80-directive=.BYTE"}
+            << "--z80-bytes goes with --z80-directive .db only (.byte writes whole bytes anyway)";
         QTest::newRow("several into a file")
             << QStringList{kBall, kBall, "-o", "x.inc"}
             << "with several inputs, -o names a folder that exists (or -): x.inc";
@@ -395,6 +450,114 @@ private slots:
         QCOMPARE(QString::fromLocal8Bit(r.err),
                  "tilemint-convert: " + reason + " (see tilemint-convert --help)\n");
         QCOMPARE(listing(dir_->path()), QStringList());
+    }
+
+    // What the converter says on standard error beside a conversion: its notes in the
+    // command line's words, and its own lines only (Qt's warnings, such as libpng's on
+    // an image it reads all the same, are not passed on).
+    void messages_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("classic C, a wide value")
+            << QStringList{kBall, "--palette", "wide.ini"} << 0
+            << kBall + ": unsigned char cannot hold values above 0xFF, such as 0x1F40 (row 1, "
+                       "column 1): the classic C array cuts them short. The modern C style "
+                       "(--c-style modern) picks a type wide enough.\n";
+        QTest::newRow("modern C, a wide value")
+            << QStringList{kBall, "--palette", "wide.ini", "--c-style", "modern"} << 0 << "";
+        QTest::newRow("Z80 label, a pasmo word")
+            << QStringList{kBall, "--mode", "z80", "--label", "--name", "org"} << 0
+            << kBall + ": The label \"org\" is a reserved word of pasmo, which will refuse it: "
+                       "choose another name.\n";
+        QTest::newRow("Z80 label, a register")
+            << QStringList{kBall, "--mode", "z80", "--label", "--name", "HL"} << 0
+            << kBall + ": The label \"HL\" is also the name of a register, so GNU as and pasmo "
+                       "will refuse it: choose another name.\n";
+        QTest::newRow("x86 label, a nasm word")
+            << QStringList{kBall,    "--mode", "x86",       "--label",
+                           "--name", "byte",   "--palette", kPaletteFile}
+            << 0
+            << kBall + ": The label \"byte\" is a reserved word of nasm, which will refuse it: "
+                       "choose another name.\n";
+        QTest::newRow("libpng warning") << QStringList{"gamma.png", "--mode", "z80"} << 0 << "";
+        QTest::newRow("libpng warning, then a refused input")
+            << QStringList{"gamma.png", "gone.spr", "--mode", "z80"} << 1
+            << "gone.spr: no such file\n";
+    }
+    void messages() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QByteArray wide = readFile(kPaletteFile);
+        wide.replace("Light Blue\r\n0x0F", "Light Blue\r\n0x1F40");
+        writeFile(path("wide.ini"), wide);
+        writeFile(path("gamma.png"), kGammaWarningPng);
+        const Run r = convert(arguments + QStringList{"-o", "-"});
+        QCOMPARE(QString::fromLocal8Bit(r.err), message);
+        QCOMPARE(r.status, status);
+        QVERIFY(!r.out.isEmpty());
+    }
+
+    // A write to standard output that fails is said, with the system's reason, and the
+    // status tells of it: a full device, and a standard output the program was started
+    // without. Help and version texts too, of both programs.
+    void standardOutputWriteErrors_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("closed"); // else /dev/full
+        const QString convert = QStringLiteral(TILEMINT_CONVERT);
+        const QString editor = QStringLiteral(TILEMINT_EDITOR);
+        const QStringList toStdout = {kBall, "-o", "-", "--palette", kPaletteFile};
+        for (bool closed : {false, true}) {
+            const char *how = closed ? "closed" : "/dev/full";
+            QTest::addRow("main text, %s", how) << convert << toStdout << closed;
+            QTest::addRow("three main texts, %s", how)
+                << convert << QStringList{kBall, kBall, kBall, "-o", "-", "--palette", kPaletteFile}
+                << closed;
+            QTest::addRow("converter --help, %s", how)
+                << convert << QStringList{"--help"} << closed;
+            QTest::addRow("converter --version, %s", how)
+                << convert << QStringList{"--version"} << closed;
+            QTest::addRow("editor --help, %s", how) << editor << QStringList{"--help"} << closed;
+            QTest::addRow("editor --version, %s", how) << editor << QStringList{"-v"} << closed;
+        }
+    }
+    void standardOutputWriteErrors() {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, closed);
+        if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+            QSKIP("no /dev/full here");
+        const QString name = QFileInfo(program).fileName();
+        QProcessEnvironment env = noDisplay();
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        const Run r = closed ? run("/bin/sh",
+                                   QStringList{"-c", "exec \"$0\" \"$@\" >&-", program} + arguments,
+                                   dir_->path(), env)
+                             : runToFile(program, arguments, dir_->path(), "/dev/full", env);
+        QCOMPARE(QString::fromLocal8Bit(r.err),
+                 name + (closed ? ": write error: Bad file descriptor\n"
+                                : ": write error: No space left on device\n"));
+        QCOMPARE(r.status, 1);
+        QCOMPARE(listing(dir_->path()), QStringList());
+    }
+
+    // Started without its standard streams, the converter still writes its files as
+    // asked, and no file it opens takes the place of standard output or error (where
+    // the line for gone.spr would have gone into it).
+    void closedStandardStreams() {
+        placeCBall("ball.spr");
+        QDir().mkpath(path("out"));
+        const Run r = run("/bin/sh",
+                          {"-c", "exec \"$0\" \"$@\" <&- >&- 2>&-", TILEMINT_CONVERT, "ball.spr",
+                           "gone.spr", "-o", "out", "--mode", "x86", "--palette", kPaletteFile},
+                          dir_->path());
+        QCOMPARE(r.status, 1); // gone.spr, said to no one
+        QCOMPARE(listing(path("out")), (QStringList{"ball.spr", "ball.sprx", "ball.spry"}));
+        for (const char *suffix : {"", "x", "y"})
+            QCOMPARE(readFile(path("out/ball.spr") + suffix),
+                     readFile(kData + "/ball/x86/ball.spr" + suffix));
     }
 
     void helpAndVersion() {
@@ -574,8 +737,20 @@ private slots:
     // tilemint as a process. Started with a sprite named relative to its folder, it reads
     // that file and the side files beside it once its window is up. (What the window then
     // shows is openFromCommandLine's part; from outside, the reads are what can be seen.)
+    // Qt's own options before or after the FILE are Qt's: the FILE is read all the same.
+    void editorReadsFileNamed_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("FILE alone") << QStringList() << QStringList();
+        QTest::newRow("Qt's options")
+            << QStringList{"-reverse", "-style", "fusion"} << QStringList{"-platform", "offscreen"};
+        QTest::newRow("Qt's options, two dashes and =")
+            << QStringList{"--style=fusion", "--qwindowtitle", "Sprites"} << QStringList();
+    }
     void editorReadsFileNamed() {
 #ifdef Q_OS_LINUX
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
         placeCBall("sprites/ball.spr");
         const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(watch >= 0);
@@ -587,7 +762,8 @@ private slots:
         QProcess editor;
         editor.setWorkingDirectory(dir_->path());
         editor.setProcessEnvironment(env);
-        editor.start(QStringLiteral(TILEMINT_EDITOR), {"sprites/ball.spr"});
+        editor.start(QStringLiteral(TILEMINT_EDITOR),
+                     before + QStringList{"sprites/ball.spr"} + after);
         QSet<QString> opened;
         QDeadlineTimer deadline(20000);
         while (opened.size() < 3 && !deadline.hasExpired()) {
@@ -624,6 +800,39 @@ private slots:
         QCOMPARE(listing(dir_->path()), QStringList());
     }
 
+    // The editor's own options are read before any display is needed: an unknown one is
+    // a usage error (status 2, one line) as two FILEs are, with no display to be had;
+    // Qt's own options are passed over, their values too.
+    void editorUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << "unknown option --bogus";
+        QTest::newRow("-x") << QStringList{"-x", kBall} << "unknown option -x";
+        QTest::newRow("before --help")
+            << QStringList{"--bogus", "--help"} << "unknown option --bogus";
+        QTest::newRow("after Qt's options")
+            << QStringList{"-platform", "xcb", "-reverse", "-style", "fusion", "--bogus"}
+            << "unknown option --bogus";
+        QTest::newRow("Qt's option=value")
+            << QStringList{"--style=fusion", "-stylesheet=a.qss", "--colour"}
+            << "unknown option --colour";
+        QTest::newRow("two FILEs after Qt's options")
+            << QStringList{"-style", "fusion", kBall, kBall} << "give at most one FILE";
+        QTest::newRow("a FILE after --")
+            << QStringList{kBall, "--", "--bogus"} << "give at most one FILE";
+    }
+    void editorUsageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QProcessEnvironment env = noDisplay();
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        const Run r = run(QStringLiteral(TILEMINT_EDITOR), arguments, dir_->path(), env);
+        QCOMPARE(QString::fromLocal8Bit(r.err), "tilemint: " + message + "\n");
+        QCOMPARE(r.status, 2);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(listing(dir_->path()), QStringList());
+    }
+
     // --help and --version need no display.
     void editorAnswersWithoutDisplay() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -631,6 +840,10 @@ private slots:
         env.remove("WAYLAND_DISPLAY");
         env.insert("QT_QPA_PLATFORM", "xcb");
         Run r = run(QStringLiteral(TILEMINT_EDITOR), {"--version"}, dir_->path(), env);
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QByteArray("tilemint " TILEMINT_VERSION "\n"));
+        r = run(QStringLiteral(TILEMINT_EDITOR), {"-platform", "xcb", "-reverse", "--version"},
+                dir_->path(), env);
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, QByteArray("tilemint " TILEMINT_VERSION "\n"));
         r = run(QStringLiteral(TILEMINT_EDITOR), {"--help"}, dir_->path(), env);

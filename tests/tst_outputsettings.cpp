@@ -64,6 +64,7 @@ class TestOutputSettings : public QObject {
 private slots:
     void parseFlags_data();
     void parseFlags();
+    void flagLineLeavesOutWhatChangesNothing();
     void refusedFlags_data();
     void refusedFlags();
     void identifiers_data();
@@ -95,9 +96,16 @@ void TestOutputSettings::parseFlags_data() {
     QTest::newRow("none") << QStringList{} << "";
     QTest::newRow("every flag")
         << QStringList{"--name", "ball",    "--c-style",       "modern", "--c-stdint", "--x86-hex",
-                       "dollar", "--label", "--z80-directive", "defb",   "--z80-bytes"}
-        << "--name ball --c-style modern --c-stdint --x86-hex dollar --label "
-           "--z80-directive defb --z80-bytes";
+                       "dollar", "--label", "--z80-directive", ".db",    "--z80-bytes"}
+        << "--name ball --c-style modern --c-stdint --x86-hex dollar --label --z80-bytes";
+    QTest::newRow("every flag, another directive")
+        << QStringList{"--name",  "ball",      "--c-style", "modern",          "--c-stdint",
+                       "--label", "--x86-hex", "h",         "--z80-directive", "defb"}
+        << "--name ball --c-style modern --c-stdint --x86-hex h --label --z80-directive defb";
+    QTest::newRow("choices in any case")
+        << QStringList{"--c-style", "Modern", "--x86-hex", "H", "--z80-directive=DEFB"}
+        << "--c-style modern --x86-hex h --z80-directive defb";
+    QTest::newRow("0X and .DB") << QStringList{"--x86-hex", "0X", "--z80-directive", ".DB"} << "";
     QTest::newRow("= form") << QStringList{"--x86-hex=h", "--z80-directive=.byte"}
                             << "--x86-hex h --z80-directive .byte";
     QTest::newRow("defaults said aloud")
@@ -116,6 +124,21 @@ void TestOutputSettings::parseFlags() {
     QVERIFY(*again == *s);
 }
 
+void TestOutputSettings::flagLineLeavesOutWhatChangesNothing() {
+    // Settings kept from elsewhere may hold a flag that changes nothing; the flag line
+    // leaves it out, so the converter takes the line.
+    OutputSettings s;
+    s.cStdint = true;
+    QCOMPARE(outputFlagLine(s), QString());
+    s.cStyle = CStyle::Modern;
+    QCOMPARE(outputFlagLine(s), QStringLiteral("--c-style modern --c-stdint"));
+    s = OutputSettings();
+    s.z80Bytes = true;
+    s.z80Directive = Z80Directive::Defb;
+    QCOMPARE(outputFlagLine(s), QStringLiteral("--z80-directive defb"));
+    QVERIFY(parseOutputFlags(outputFlagLine(s).split(' ')).ok());
+}
+
 void TestOutputSettings::refusedFlags_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("error");
@@ -131,6 +154,17 @@ void TestOutputSettings::refusedFlags_data() {
         << QStringList{"--z80-directive", "dd"} << "\"dd\" is none of .db, db, defb, .byte";
     QTest::newRow("unknown") << QStringList{"--colour"} << "unknown output flag \"--colour\"";
     QTest::newRow("value on a switch") << QStringList{"--label=yes"} << "--label takes no value";
+    // A flag that would change nothing.
+    QTest::newRow("stdint, classic C")
+        << QStringList{"--c-stdint"} << "--c-stdint needs --c-style modern";
+    QTest::newRow("stdint, classic said")
+        << QStringList{"--c-stdint", "--c-style", "classic"} << "--c-stdint needs --c-style modern";
+    QTest::newRow("whole bytes, db")
+        << QStringList{"--z80-bytes", "--z80-directive", "db"}
+        << "--z80-bytes goes with --z80-directive .db only (db writes whole bytes anyway)";
+    QTest::newRow("whole bytes, .byte")
+        << QStringList{"--z80-directive=.byte", "--z80-bytes"}
+        << "--z80-bytes goes with --z80-directive .db only (.byte writes whole bytes anyway)";
 }
 
 void TestOutputSettings::refusedFlags() {
@@ -361,27 +395,59 @@ void TestOutputSettings::classicWideValueNote() {
 void TestOutputSettings::registerLabelNote_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("flags");
-    QTest::addColumn<bool>("note");
+    QTest::addColumn<QString>("note"); // empty: none
     const int x = int(OutputMode::X86);
     const int z = int(OutputMode::Z80);
-    QTest::newRow("Z80 sp") << z << "--label --name sp" << true;
-    QTest::newRow("Z80 HL") << z << "--label --name HL" << true;
-    QTest::newRow("Z80 ball") << z << "--label --name ball" << false;
-    QTest::newRow("Z80 sp, no label") << z << "--name sp" << false;
-    QTest::newRow("x86 ax") << x << "--label --name ax" << true;
-    QTest::newRow("x86 hl") << x << "--label --name hl" << false;
+    const QString z80Register =
+        "The label \"%1\" is also the name of a register, so GNU as and pasmo will refuse it: "
+        "choose another name.";
+    const QString pasmoWord = "The label \"%1\" is a reserved word of pasmo, which will refuse "
+                              "it: choose another name.";
+    QTest::newRow("Z80 sp") << z << "--label --name sp" << z80Register.arg("sp");
+    QTest::newRow("Z80 HL") << z << "--label --name HL" << z80Register.arg("HL");
+    QTest::newRow("Z80 f") << z << "--label --name f"
+                           << "The label \"f\" is also the name of a register, so GNU as will "
+                              "refuse it: choose another name.";
+    QTest::newRow("Z80 nop") << z << "--label --name nop" << pasmoWord.arg("nop");
+    QTest::newRow("Z80 Org") << z << "--label --name Org --z80-directive defb"
+                             << pasmoWord.arg("Org");
+    QTest::newRow("Z80 defb") << z << "--label --name defb" << pasmoWord.arg("defb");
+    QTest::newRow("Z80 pc (taken by all)") << z << "--label --name pc"
+                                           << "";
+    QTest::newRow("Z80 ball") << z << "--label --name ball"
+                              << "";
+    QTest::newRow("Z80 sp, no label") << z << "--name sp"
+                                      << "";
+    QTest::newRow("Z80 nop, no label") << z << "--name nop"
+                                       << "";
+    QTest::newRow("x86 ax") << x << "--label --name ax"
+                            << "The label \"ax\" is also the name of a register, so nasm will "
+                               "refuse it: choose another name.";
+    QTest::newRow("x86 xmm7") << x << "--label --name xmm7"
+                              << "The label \"xmm7\" is also the name of a register, so nasm "
+                                 "will refuse it: choose another name.";
+    QTest::newRow("x86 byte") << x << "--label --name byte"
+                              << "The label \"byte\" is a reserved word of nasm, which will "
+                                 "refuse it: choose another name.";
+    QTest::newRow("x86 Times") << x << "--label --name Times --x86-hex h"
+                               << "The label \"Times\" is a reserved word of nasm, which will "
+                                  "refuse it: choose another name.";
+    QTest::newRow("x86 nop (nasm takes it)") << x << "--label --name nop"
+                                             << "";
+    QTest::newRow("x86 hl") << x << "--label --name hl"
+                            << "";
+    QTest::newRow("x86 byte, no label") << x << "--name byte"
+                                        << "";
 }
 
 void TestOutputSettings::registerLabelNote() {
     QFETCH(int, mode);
     QFETCH(QString, flags);
-    QFETCH(bool, note);
+    QFETCH(QString, note);
     const SpriteCode code =
         buildSpriteCode(ball(OutputMode(mode)), OutputMode(mode), defaultValues(), ::flags(flags));
     QVERIFY(code.ok());
-    QCOMPARE(code.notes.size(), note ? 1 : 0);
-    if (note)
-        QVERIFY(code.notes[0].contains("is also the name of a register"));
+    QCOMPARE(code.notes, note.isEmpty() ? QStringList() : QStringList{note});
 }
 
 void TestOutputSettings::errorsStopTheText_data() {

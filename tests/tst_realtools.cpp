@@ -2,6 +2,7 @@
 // each tool produces must be the bytes the sprite means, and a tool that is known not
 // to take a variant must indeed refuse it.
 #include "spritefiles/colorsprite.h"
+#include "spritefiles/spritecode.h"
 #include "spritefiles/z80sprite.h"
 
 #include <QProcess>
@@ -145,6 +146,8 @@ private slots:
     void x86Assembles();
     void z80Assembles_data();
     void z80Assembles();
+    void reservedNames_data();
+    void reservedNames();
 };
 
 const int kWidths[] = {1, 5, 8, 9, 16, 17, 20};
@@ -353,6 +356,80 @@ void TestRealTools::z80Assembles() {
     QVERIFY2(assembled.ok, qPrintable(assembled.log + QString::fromLatin1(text)));
     QCOMPARE(readAll(dir.filePath("sprite.bin")).toHex(' '),
              z80Bytes(sprite, settings->z80WholeBytes()).toHex(' '));
+}
+
+// The names the label notes warn of, judged by the assemblers themselves: "word: db 1"
+// fails in each assembler the note names (in any case) and passes in the others of its
+// mode, so the note names the right ones. z80asm takes every word as a label. "ball",
+// named by none, is the control: every assembler takes it.
+void TestRealTools::reservedNames_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("refusedBy");
+    auto names = [](const QList<Assembler> &list) {
+        QStringList out;
+        for (Assembler a : list)
+            out << assemblerName(a);
+        return out;
+    };
+    for (OutputMode mode : {OutputMode::X86, OutputMode::Z80}) {
+        const char *modeName = mode == OutputMode::Z80 ? "Z80" : "x86";
+        QTest::addRow("%s control ball", modeName) << int(mode) << "ball" << QStringList();
+        for (const ReservedName &n : tilemint::reservedNames(mode))
+            QTest::addRow("%s %s", modeName, qPrintable(n.word))
+                << int(mode) << n.word << names(n.refusedBy);
+    }
+}
+
+void TestRealTools::reservedNames() {
+    QFETCH(int, mode);
+    QFETCH(QString, word);
+    QFETCH(QStringList, refusedBy);
+    QVERIFY(word == word.toLower());
+    const QStringList assemblers = OutputMode(mode) == OutputMode::Z80
+                                       ? QStringList{"GNU as", "pasmo", "z80asm"}
+                                       : QStringList{"nasm"};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int judged = 0;
+    for (const QString &assembler : assemblers) {
+        QString tool;
+        QStringList args;
+        if (assembler == QLatin1String("nasm")) {
+            tool = findTool({"nasm"});
+            args = QStringList{"-f", "bin", "-o", "t.bin", "t.s"};
+        } else if (assembler == QLatin1String("GNU as")) {
+            tool = findTool({"z80-unknown-coff-as", "z80-elf-as", "z80-unknown-elf-as"});
+            args = QStringList{"-o", "t.o", "t.s"};
+        } else if (assembler == QLatin1String("pasmo")) {
+            tool = findTool({"pasmo"});
+            args = QStringList{"--bin", "t.s", "t.bin"};
+        } else {
+            tool = findTool({"z80asm"});
+            args = QStringList{"-o", "t.bin", "t.s"};
+        }
+        if (tool.isEmpty())
+            continue;
+        const bool refuses = refusedBy.contains(assembler);
+        // The note takes the name in any case: so must the assembler that refuses it.
+        QStringList spellings = {word};
+        if (refuses)
+            spellings << word.toUpper();
+        for (const QString &spelling : spellings) {
+            QFile source(dir.filePath("t.s"));
+            QVERIFY(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            source.write((spelling + QStringLiteral(": db 1\n")).toLatin1());
+            source.close();
+            const Run assembled = run(tool, args, dir.path());
+            QVERIFY2(assembled.ok != refuses,
+                     qPrintable(QStringLiteral("%1 %2 \"%3: db 1\"\n")
+                                    .arg(assembler, refuses ? "took" : "refused", spelling) +
+                                assembled.log));
+        }
+        ++judged;
+    }
+    if (judged == 0)
+        QSKIP("none of the assemblers of this mode is installed");
 }
 
 QTEST_GUILESS_MAIN(TestRealTools)

@@ -4,6 +4,7 @@
 #include "cli/imageplugin.h"
 #include "document/spritefile.h"
 #include "palette/palette.h"
+#include "spritefiles/spritecode.h"
 #include "spritefiles/textchannel.h"
 #include "tilemint_version.h"
 
@@ -168,6 +169,16 @@ QString outputInFolder(const QString &folder, const QString &input, const QStrin
                     base + QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("spr") : suffix));
 }
 
+// Writes text to out (standard output); on failure, says so as the GNU tools do:
+// "tilemint-convert: write error: REASON" (the system's reason).
+bool writeStandardOutput(QIODevice &out, QIODevice &err, const QByteArray &text) {
+    if (out.write(text) == text.size())
+        return true;
+    err.write((kProgram + QStringLiteral(": write error: ") + out.errorString() + QLatin1Char('\n'))
+                  .toLocal8Bit());
+    return false;
+}
+
 class Converter {
 public:
     Converter(const ConvertRequest &request, const PaletteLocations &where, QIODevice &out,
@@ -199,13 +210,9 @@ public:
         if (!sprite_files)
             files.files.resize(1); // the main text alone
         for (const QString &note : files.notes)
-            err_.write(failureLine(input, note));
-        if (target == QLatin1String("-")) {
-            const QByteArray &text = files.files.front().text;
-            if (out_.write(text) != text.size())
-                return fail(input, QStringLiteral("standard output: ") + out_.errorString());
-            return true;
-        }
+            err_.write(failureLine(input, commandLineNote(note)));
+        if (target == QLatin1String("-"))
+            return writeOut(files.files.front().text);
         // A main text alone may go into a device or a pipe (-o /dev/stdout); a set of
         // several files is never written beside one.
         const QString error = writeSpriteFiles(
@@ -213,7 +220,15 @@ public:
         return error.isEmpty() || fail(input, error);
     }
 
+    // A write to standard output failed (and was reported): nothing more can go there.
+    bool outputLost() const { return outputLost_; }
+
 private:
+    bool writeOut(const QByteArray &text) {
+        outputLost_ = !writeStandardOutput(out_, err_, text);
+        return !outputLost_;
+    }
+
     bool fail(const QString &input, const QString &reason) {
         err_.write(failureLine(input, reason));
         return false;
@@ -246,6 +261,7 @@ private:
     QIODevice &out_;
     QIODevice &err_;
     std::map<OutputMode, Result<QStringList>> palettes_;
+    bool outputLost_ = false;
 };
 
 } // namespace
@@ -270,15 +286,20 @@ QString helpText() {
         "  --suffix SUFFIX         into a folder: the outputs' suffix (default spr)\n"
         "  --name NAME             the C array's name and the label\n"
         "  --c-style classic|modern\n"
-        "  --c-stdint              modern C with uint8_t... from <stdint.h>\n"
+        "  --c-stdint              with --c-style modern: uint8_t... from <stdint.h>\n"
         "  --x86-hex 0x|h|dollar   the x86 hex notation\n"
         "  --label                 a NAME: line before x86 and Z80 data\n"
         "  --z80-directive .db|db|defb|.byte\n"
-        "  --z80-bytes             whole-byte Z80 rows with .db\n"
+        "  --z80-bytes             whole-byte Z80 rows with .db (the other directives'\n"
+        "                          rows are whole bytes already)\n"
         "  -h, --help              this text\n"
         "  --version               the version\n"
         "\n"
-        "Exit status: 0 success, 1 an input refused or an output not written, 2 usage error.\n");
+        "Option values may be given in any case; the flags of another mode than the\n"
+        "output's are taken and change nothing.\n"
+        "\n"
+        "Exit status: 0 success, 1 an input refused or an output not written (standard\n"
+        "output too), 2 usage error.\n");
 }
 
 PaletteLocations defaultPaletteLocations() {
@@ -448,6 +469,8 @@ int convert(const ConvertRequest &request, const PaletteLocations &where, QIODev
         }
         if (!converter.convertOne(input, target))
             status = kFailed;
+        if (converter.outputLost())
+            break; // the other inputs' texts could not be written either
     }
     return status;
 }
@@ -457,11 +480,11 @@ int runConvert(const QStringList &arguments, const PaletteLocations &where, QIOD
     const ParsedCommand parsed = parseCommandLine(arguments);
     switch (parsed.kind) {
     case ParsedCommand::Help:
-        out.write(helpText().toLocal8Bit());
-        return kSuccess;
+        return writeStandardOutput(out, err, helpText().toLocal8Bit()) ? kSuccess : kFailed;
     case ParsedCommand::Version:
-        out.write(QByteArray("tilemint-convert " TILEMINT_VERSION "\n"));
-        return kSuccess;
+        return writeStandardOutput(out, err, QByteArray("tilemint-convert " TILEMINT_VERSION "\n"))
+                   ? kSuccess
+                   : kFailed;
     case ParsedCommand::Error:
         err.write((kProgram + QStringLiteral(": ") + parsed.error +
                    QStringLiteral(" (see tilemint-convert --help)\n"))

@@ -53,11 +53,14 @@ struct PaletteLocations {
 PaletteLocations defaultPaletteLocations();
 
 // Converts every input and returns the exit status. Main texts for "-" go to out; one
-// line per failure (naming the input and the reason) and the notes go to err.
+// line per failure (naming the input and the reason) and the notes go to err. A write
+// to out that fails is said once ("tilemint-convert: write error: REASON"), and the
+// inputs after it are not converted.
 int convert(const ConvertRequest &request, const PaletteLocations &where, QIODevice &out,
             QIODevice &err);
 
-// The whole command: parse, then help, version, usage error or convert.
+// The whole command: parse, then help, version, usage error or convert. The help and
+// version texts are checked as they are written, as the main texts are.
 int runConvert(const QStringList &arguments, const PaletteLocations &where, QIODevice &out,
                QIODevice &err);
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <initializer_list>
 
 namespace tilemint {
 
@@ -81,6 +82,19 @@ bool isIdentifierChar(QChar c, bool first) {
     return !first && u >= '0' && u <= '9';
 }
 
+// Sets choice to the one of choices whose text is value, in any case; false if none is.
+template <typename Choice>
+bool choose(const QString &value, std::initializer_list<Choice> choices, QString (*text)(Choice),
+            Choice &choice) {
+    for (const Choice c : choices) {
+        if (value.compare(text(c), Qt::CaseInsensitive) == 0) {
+            choice = c;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool isCIdentifier(const QString &text) {
@@ -143,37 +157,23 @@ Result<OutputSettings> parseOutputFlags(const QStringList &arguments) {
                                       .arg(value));
             s.name = value;
         } else if (flag == QLatin1String("--c-style")) {
-            if (value == QLatin1String("classic"))
-                s.cStyle = CStyle::Classic;
-            else if (value == QLatin1String("modern"))
-                s.cStyle = CStyle::Modern;
-            else
+            if (!choose(value, {CStyle::Classic, CStyle::Modern}, cStyleText, s.cStyle))
                 return R::failure(
                     QStringLiteral("--c-style: \"%1\" is none of classic, modern").arg(value));
         } else if (flag == QLatin1String("--c-stdint")) {
             s.cStdint = true;
         } else if (flag == QLatin1String("--x86-hex")) {
-            if (value == QLatin1String("0x"))
-                s.x86Hex = HexStyle::ZeroX;
-            else if (value == QLatin1String("h"))
-                s.x86Hex = HexStyle::H;
-            else if (value == QLatin1String("dollar"))
-                s.x86Hex = HexStyle::Dollar;
-            else
+            if (!choose(value, {HexStyle::ZeroX, HexStyle::H, HexStyle::Dollar}, hexStyleText,
+                        s.x86Hex))
                 return R::failure(
                     QStringLiteral("--x86-hex: \"%1\" is none of 0x, h, dollar").arg(value));
         } else if (flag == QLatin1String("--label")) {
             s.label = true;
         } else if (flag == QLatin1String("--z80-directive")) {
-            if (value == QLatin1String(".db"))
-                s.z80Directive = Z80Directive::DotDb;
-            else if (value == QLatin1String("db"))
-                s.z80Directive = Z80Directive::Db;
-            else if (value == QLatin1String("defb"))
-                s.z80Directive = Z80Directive::Defb;
-            else if (value == QLatin1String(".byte"))
-                s.z80Directive = Z80Directive::DotByte;
-            else
+            if (!choose(value,
+                        {Z80Directive::DotDb, Z80Directive::Db, Z80Directive::Defb,
+                         Z80Directive::DotByte},
+                        z80DirectiveText, s.z80Directive))
                 return R::failure(
                     QStringLiteral("--z80-directive: \"%1\" is none of .db, db, defb, .byte")
                         .arg(value));
@@ -183,6 +183,13 @@ Result<OutputSettings> parseOutputFlags(const QStringList &arguments) {
             return R::failure(QStringLiteral("unknown output flag \"%1\"").arg(flag));
         }
     }
+    // A flag that would change nothing is a mistake in the command, not a wish to ignore.
+    if (s.cStdint && s.cStyle != CStyle::Modern)
+        return R::failure(QStringLiteral("--c-stdint needs --c-style modern"));
+    if (s.z80Bytes && s.z80Directive != Z80Directive::DotDb)
+        return R::failure(QStringLiteral("--z80-bytes goes with --z80-directive .db only (%1 "
+                                         "writes whole bytes anyway)")
+                              .arg(z80DirectiveText(s.z80Directive)));
     return s;
 }
 
@@ -192,7 +199,7 @@ QString outputFlagLine(const OutputSettings &s) {
         flags << QStringLiteral("--name") << s.name;
     if (s.cStyle != CStyle::Classic)
         flags << QStringLiteral("--c-style") << cStyleText(s.cStyle);
-    if (s.cStdint)
+    if (s.cStdint && s.cStyle == CStyle::Modern)
         flags << QStringLiteral("--c-stdint");
     if (s.x86Hex != HexStyle::ZeroX)
         flags << QStringLiteral("--x86-hex") << hexStyleText(s.x86Hex);
@@ -200,7 +207,7 @@ QString outputFlagLine(const OutputSettings &s) {
         flags << QStringLiteral("--label");
     if (s.z80Directive != Z80Directive::DotDb)
         flags << QStringLiteral("--z80-directive") << z80DirectiveText(s.z80Directive);
-    if (s.z80Bytes)
+    if (s.z80Bytes && s.z80Directive == Z80Directive::DotDb)
         flags << QStringLiteral("--z80-bytes");
     return flags.join(QLatin1Char(' '));
 }

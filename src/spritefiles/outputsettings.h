@@ -65,11 +65,16 @@ QString identifierFromFileName(const QString &path);
 
 // Parses the output flags of a command line (--name NAME, --c-style classic|modern,
 // --c-stdint, --x86-hex 0x|h|dollar, --label, --z80-directive .db|db|defb|.byte,
-// --z80-bytes); "--flag=value" is taken too. Anything else is an error that names it.
+// --z80-bytes); "--flag=value" is taken too, and the choices in any case ("Modern").
+// Anything else is an error that names it, and so is a flag that would change nothing:
+// --c-stdint without --c-style modern, --z80-bytes with a directive other than .db.
+// (Flags of every mode are taken together: the Output Settings dialog's line holds them.)
 Result<OutputSettings> parseOutputFlags(const QStringList &arguments);
 
 // The flag line that gives these settings: empty for the defaults, flags in the order
-// above otherwise (a name that needs quoting cannot occur: names are identifiers).
+// above otherwise (a name that needs quoting cannot occur: names are identifiers). A
+// setting that changes nothing (cStdint in classic C, z80Bytes beside another directive
+// than ".db") is left out, so parseOutputFlags always takes the line.
 QString outputFlagLine(const OutputSettings &settings);
 
 } // namespace tilemint

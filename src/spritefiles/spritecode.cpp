@@ -35,6 +35,102 @@ QString z80WidthComment(int width) {
     return QStringLiteral("; width %1").arg(width);
 }
 
+QString assemblerName(Assembler a) {
+    switch (a) {
+    case Assembler::Nasm:
+        return QStringLiteral("nasm");
+    case Assembler::GnuAsZ80:
+        return QStringLiteral("GNU as");
+    case Assembler::Pasmo:
+        return QStringLiteral("pasmo");
+    }
+    return {};
+}
+
+namespace {
+
+void addNames(QList<ReservedName> &list, const char *words, bool isRegister,
+              const QList<Assembler> &refusedBy) {
+    for (const QString &w : QString::fromLatin1(words).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        list.append(ReservedName{w, isRegister, refusedBy});
+}
+
+// Numbered registers: prefix + first..last (+ each suffix, "" being the bare name).
+void addNumbered(QList<ReservedName> &list, const char *prefix, int first, int last,
+                 const QStringList &suffixes = {QString()}) {
+    for (int n = first; n <= last; ++n)
+        for (const QString &suffix : suffixes)
+            list.append(ReservedName{QString::fromLatin1(prefix) + QString::number(n) + suffix,
+                                     true,
+                                     {Assembler::Nasm}});
+}
+
+QList<ReservedName> x86Names() {
+    QList<ReservedName> list;
+    const QList<Assembler> nasm = {Assembler::Nasm};
+    addNames(list,
+             "al ah ax eax rax bl bh bx ebx rbx cl ch cx ecx rcx dl dh dx edx rdx si esi rsi "
+             "sil di edi rdi dil bp ebp rbp bpl sp esp rsp spl cs ds es fs gs ss",
+             true, nasm);
+    addNumbered(list, "r", 8, 15,
+                {QString(), QStringLiteral("b"), QStringLiteral("w"), QStringLiteral("d")});
+    addNumbered(list, "st", 0, 7);
+    addNumbered(list, "mm", 0, 7);
+    addNumbered(list, "xmm", 0, 31);
+    addNumbered(list, "ymm", 0, 31);
+    addNumbered(list, "zmm", 0, 31);
+    addNumbered(list, "k", 0, 7);
+    addNumbered(list, "cr", 0, 15);
+    addNumbered(list, "dr", 0, 15);
+    addNumbered(list, "tr", 0, 7);
+    addNumbered(list, "bnd", 0, 3);
+    // Sizes and operators, the directives that read the rest of their line, and the
+    // special numbers and strings.
+    addNames(list,
+             "byte word dword qword tword oword yword zword far near short to seg wrt strict "
+             "nosplit rel abs times incbin bits org global extern common static required align "
+             "alignb sectalign absolute default cpu float struc at __utf16__ __utf32__ "
+             "__float16__ __float32__ __float64__ __infinity__ __qnan__ __snan__ __nan__",
+             false, nasm);
+    return list;
+}
+
+QList<ReservedName> z80Names() {
+    QList<ReservedName> list;
+    addNames(list, "a b c d e h l i r af bc de hl ix iy sp ixh ixl iyh iyl", true,
+             {Assembler::GnuAsZ80, Assembler::Pasmo});
+    addNames(list, "f", true, {Assembler::GnuAsZ80});
+    // pasmo keeps every mnemonic, condition, directive and operator word.
+    addNames(list,
+             "adc add and bit call ccf cp cpd cpdr cpi cpir cpl daa dec di djnz ei ex exx halt "
+             "im in inc ind indr ini inir jp jr ld ldd lddr ldi ldir neg nop or otdr otir out "
+             "outd outi pop push res ret reti retn rl rla rlc rlca rld rr rra rrc rrca rrd rst "
+             "sbc scf set sla sll sra srl sub xor nz z nc po pe p m db defb defl defm defs defw "
+             "ds dw else end endif endm endp equ exitm if incbin include irp local macro org "
+             "proc public rept not mod shl shr eq ne lt le gt ge high low nul defined",
+             false, {Assembler::Pasmo});
+    return list;
+}
+
+// How the classic C wide-value note says where a wide enough type is chosen.
+const QString kModernCRemedy =
+    QStringLiteral("The modern C style (Options > Output Settings) picks a type wide enough.");
+const QString kModernCFlagRemedy =
+    QStringLiteral("The modern C style (--c-style modern) picks a type wide enough.");
+
+} // namespace
+
+const QList<ReservedName> &reservedNames(OutputMode mode) {
+    static const QList<ReservedName> x86 = x86Names();
+    static const QList<ReservedName> z80 = z80Names();
+    return mode == OutputMode::Z80 ? z80 : x86;
+}
+
+QString commandLineNote(const QString &note) {
+    QString text = note;
+    return text.replace(kModernCRemedy, kModernCFlagRemedy);
+}
+
 namespace {
 
 const QString kSeparator = QStringLiteral(", ");
@@ -51,27 +147,32 @@ void put(QString &line, int lineIndex, const QString &text, CellSpan &span) {
     line += text;
 }
 
-// Names the assemblers keep for registers (any case): a label of that name is refused.
-bool isRegisterName(const QString &name, OutputMode mode) {
-    static const QStringList z80 = {"a",  "b",  "c",  "d",   "e",   "h",   "l",
-                                    "i",  "r",  "af", "bc",  "de",  "hl",  "ix",
-                                    "iy", "sp", "pc", "ixh", "ixl", "iyh", "iyl"};
-    static const QStringList x86 = {
-        "al",  "ah",  "ax",  "eax", "rax", "bl",  "bh",  "bx", "ebx", "rbx", "cl", "ch",  "cx",
-        "ecx", "rcx", "dl",  "dh",  "dx",  "edx", "rdx", "si", "esi", "rsi", "di", "edi", "rdi",
-        "bp",  "ebp", "rbp", "sp",  "esp", "rsp", "cs",  "ds", "es",  "fs",  "gs", "ss"};
-    return (mode == OutputMode::Z80 ? z80 : x86).contains(name.toLower());
-}
-
-void noteRegisterLabel(const OutputSettings &settings, OutputMode mode, SpriteCode &code) {
-    if (settings.label && isRegisterName(settings.effectiveName(), mode))
-        code.notes << QStringLiteral("The label \"%1\" is also the name of a register, so the "
-                                     "assembler will refuse it: choose another name.")
-                          .arg(settings.effectiveName());
+// The note for a label that an assembler of the output refuses, if it is one.
+void noteReservedLabel(const OutputSettings &settings, OutputMode mode, SpriteCode &code) {
+    if (!settings.label)
+        return;
+    const QString name = settings.effectiveName();
+    for (const ReservedName &reserved : reservedNames(mode)) {
+        if (name.compare(reserved.word, Qt::CaseInsensitive) != 0)
+            continue;
+        QStringList names;
+        for (Assembler a : reserved.refusedBy)
+            names << assemblerName(a);
+        const QString who = names.size() < 2 ? names.join(QString())
+                                             : names.mid(0, names.size() - 1).join(kSeparator) +
+                                                   QStringLiteral(" and ") + names.constLast();
+        code.notes << (reserved.isRegister
+                           ? QStringLiteral("The label \"%1\" is also the name of a register, so "
+                                            "%2 will refuse it: choose another name.")
+                           : QStringLiteral("The label \"%1\" is a reserved word of %2, which "
+                                            "will refuse it: choose another name."))
+                          .arg(name, who);
+        return;
+    }
 }
 
 void buildZ80(const Sprite &s, const OutputSettings &settings, SpriteCode &code) {
-    noteRegisterLabel(settings, OutputMode::Z80, code);
+    noteReservedLabel(settings, OutputMode::Z80, code);
     code.lines << QString::fromLatin1(kZ80Header);
     if (!settings.z80Classic())
         code.lines << z80WidthComment(s.width);
@@ -171,10 +272,9 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
             code.lines << QStringLiteral("unsigned char %1[]= {").arg(name);
             if (!firstWide.isEmpty())
                 code.notes << QStringLiteral("unsigned char cannot hold values above 0xFF, such "
-                                             "as %1: the classic C array cuts them short. The "
-                                             "modern C style (Options > Output Settings) picks "
-                                             "a type wide enough.")
-                                  .arg(firstWide);
+                                             "as %1: the classic C array cuts them short. ")
+                                      .arg(firstWide) +
+                                  kModernCRemedy;
         } else {
             if (settings.cStdint)
                 code.lines << QStringLiteral("#include <stdint.h>");
@@ -202,7 +302,7 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
             code.lines << QStringLiteral("};");
     } else {
         code.lines << QStringLiteral(";x86 Sprite (Do Not Erase Line)");
-        noteRegisterLabel(settings, mode, code);
+        noteReservedLabel(settings, mode, code);
         if (settings.label)
             code.lines << name + QLatin1Char(':');
         const QString prefix = x86RowPrefix(code.ysize);

@@ -8,6 +8,7 @@
 #include "spritefiles/outputsettings.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -54,5 +55,25 @@ bool paletteNumber(const QString &value, quint64 &number);
 
 // The comment on line 2 of a Z80 file written with non-classic settings.
 QString z80WidthComment(int width);
+
+// The assemblers a label is written for: nasm takes the x86 output; GNU as for Z80 and
+// pasmo the Z80 output. (z80asm takes every word of the lists below as a label.)
+enum class Assembler { Nasm, GnuAsZ80, Pasmo };
+QString assemblerName(Assembler a);
+
+// A name that assemblers keep for themselves, so a "NAME:" line of it is refused: a
+// register, or a mnemonic, directive or operator word. Any case; refusedBy lists the
+// assemblers that refuse it (tst_realtools runs each of them on "word: db 1").
+struct ReservedName {
+    QString word; // lower case
+    bool isRegister = false;
+    QList<Assembler> refusedBy;
+};
+// The reserved names of the x86 output (nasm) or of the Z80 output.
+const QList<ReservedName> &reservedNames(OutputMode mode);
+
+// A note that names where the editor changes a setting ("Options > Output Settings")
+// with the converter's flag for it instead; any other note as it is.
+QString commandLineNote(const QString &note);
 
 } // namespace tilemint
