@@ -512,6 +512,7 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
     Form1 &f = *form_;
     setMode(f, OutputMode(mode));
     drawSomething(f);
+    f.undo_Click(); // one cell back: the sprite differs from its saved state
     const QString state = describe(f);
     const QString title = f.windowTitle();
     QVERIFY(f.document().isModified());

@@ -18,14 +18,18 @@ QByteArray quoted(const QString &value) {
     const QByteArray utf8 = value.toUtf8();
     bool plain = !utf8.isEmpty();
     for (const char ch : utf8) {
+        // What QSettings itself leaves unquoted; blanks only inside.
         const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
                         (ch >= '0' && ch <= '9') || ch == '_' || ch == '.' || ch == '-' ||
-                        ch == '+' || ch == '$';
+                        ch == '+' || ch == '$' || ch == '/' || ch == ':' || ch == '~' ||
+                        ch == ' ' || ch == '@' || ch == '(' || ch == ')';
         plain = plain && ok;
     }
-    if (plain)
+    if (plain && !utf8.startsWith(' ') && !utf8.endsWith(' ') && !utf8.startsWith('@'))
         return utf8;
     QByteArray out = "\"";
+    if (utf8.startsWith('@'))
+        out += '@'; // "@@": a text, not one of QSettings' typed values
     for (const char ch : utf8) {
         switch (ch) {
         case '"':
@@ -50,15 +54,19 @@ QByteArray quoted(const QString &value) {
     return out + '"';
 }
 
+// A value's text as QSettings reads it: backslash escapes anywhere, double quotes around
+// any part (blanks inside them kept), blanks outside them dropped at the ends; "@@" at the
+// start stands for one "@".
 QString unquoted(const QByteArray &raw) {
     const QByteArray text = raw.trimmed();
-    if (!text.startsWith('"'))
-        return QString::fromUtf8(text);
     QByteArray out;
-    for (qsizetype i = 1; i < text.size(); ++i) {
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        if (ch == '"')
-            break;
+        if (ch == '"') {
+            inQuotes = !inQuotes;
+            continue;
+        }
         if (ch == '\\' && i + 1 < text.size()) {
             const char next = text[++i];
             out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
@@ -66,6 +74,8 @@ QString unquoted(const QByteArray &raw) {
         }
         out += ch;
     }
+    if (out.startsWith("@@"))
+        out.remove(0, 1);
     return QString::fromUtf8(out);
 }
 
