@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tilemint;
@@ -60,6 +61,8 @@ private slots:
     void saveFailureKeepsEarlierFile_data();
     void saveFailureKeepsEarlierFile();
     void saveStopsAtFirstFailingFile();
+    void saveRefusesDevicesAndPipes_data();
+    void saveRefusesDevicesAndPipes();
     void saveSideFileBlocked_data();
     void saveSideFileBlocked();
     void pathsBeyondAscii_data();
@@ -547,6 +550,44 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
     // No side file and no temporary file appeared.
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              before);
+}
+
+// Save never writes into or over a device or a pipe (a FIFO would freeze the window, and a
+// colour sprite would put its side files beside /dev/null): refused, naming the file.
+void TestFileCommands::saveRefusesDevicesAndPipes_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("target"); // "fifo", or a device
+    for (OutputMode m : {OutputMode::C, OutputMode::X86, OutputMode::Z80}) {
+        QTest::addRow("%s into a FIFO", qPrintable(modeName(m))) << int(m) << "fifo";
+        QTest::addRow("%s into /dev/null", qPrintable(modeName(m))) << int(m) << "/dev/null";
+    }
+}
+
+void TestFileCommands::saveRefusesDevicesAndPipes() {
+    QFETCH(int, mode);
+    QFETCH(QString, target);
+    QString file = target;
+    if (target == QLatin1String("fifo")) {
+        file = path(QStringLiteral("pipe.spr"));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    Form1 &f = *form_;
+    setMode(f, OutputMode(mode));
+    drawSomething(f);
+    f.undo_Click();
+    const QString title = f.windowTitle();
+    platform_->savePaths.enqueue(file);
+    f.save_Click();
+    QCOMPARE(platform_->messages.size(), 1);
+    const QString shown = platform_->messages.constFirst().text;
+    QVERIFY2(
+        shown.endsWith(QDir::toNativeSeparators(file) + QStringLiteral(": not a regular file")),
+        qPrintable(shown));
+    QVERIFY(f.document().isModified());
+    QCOMPARE(f.windowTitle(), title);
+    QVERIFY(!QFileInfo(file).isFile());
+    for (const char *side : {"c", "d", "x", "y"})
+        QVERIFY(!QFileInfo::exists(file + QLatin1String(side)));
 }
 
 void TestFileCommands::saveStopsAtFirstFailingFile() {

@@ -7,6 +7,7 @@
 #include "shell/imagescaledialog.h"
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
+#include "support/filesizelimit.h"
 #include "support/formstate.h"
 #include "support/formtest.h"
 #include "support/sprites.h"
@@ -24,6 +25,9 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace tilemint;
 using namespace tilemint::testing;
@@ -389,6 +393,50 @@ private slots:
         platform_->exportPaths.enqueue(QString());
         f.exportImage->trigger();
         QCOMPARE(platform_->messages.size(), 1);
+    }
+
+    // An export over an earlier image on a full disk, or at a device or a pipe: told,
+    // naming the file and the reason, and the earlier file (or the device) stays as it was.
+    void exportThatCannotBeWrittenKeepsTheTarget_data() {
+        QTest::addColumn<QString>("target"); // a file name in the folder, "fifo", or a device
+        QTest::addColumn<int>("sizeLimit");  // -1: none
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no byte fits") << "old.png" << 0 << "File too large";
+        QTest::newRow("the limit falls mid-file") << "old.png" << 50 << "File too large";
+        QTest::newRow("a FIFO") << "fifo" << -1 << "not a regular file";
+        QTest::newRow("/dev/null") << "/dev/null" << -1 << "not a regular file";
+    }
+    void exportThatCannotBeWrittenKeepsTheTarget() {
+        QFETCH(QString, target);
+        QFETCH(int, sizeLimit);
+        QFETCH(QString, reason);
+        Form1 &f = *form_;
+        QString file = target.startsWith(QLatin1Char('/')) ? target : path(target);
+        const QByteArray earlier = "an earlier image, long enough to pass the limit";
+        if (target == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else if (!target.startsWith(QLatin1Char('/')))
+            QVERIFY(writeFile(file, earlier));
+        platform_->scales.enqueue(4);
+        platform_->exportPaths.enqueue(file);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit >= 0)
+                QVERIFY(limit.emplace(rlim_t(sizeLimit)).ok());
+            f.exportImage->trigger();
+        }
+        QVERIFY(!platform_->messages.isEmpty());
+        const QString shown = platform_->messages.constLast().text;
+        QCOMPARE(
+            shown,
+            QStringLiteral("%1 cannot be written: %2").arg(QFileInfo(file).fileName(), reason));
+        QCOMPARE(platform_->messages.constLast().icon, Platform::Icon::Critical);
+        if (target == QLatin1String("old.png")) {
+            QCOMPARE(readFile(file), earlier);
+        } else {
+            QVERIFY(QFileInfo::exists(file));
+            QVERIFY(!QFileInfo(file).isFile());
+        }
     }
 
     // The export scale and the folder last used are kept with every other choice of the
