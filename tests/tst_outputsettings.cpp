@@ -451,7 +451,7 @@ void TestOutputSettings::z80ReadsBack() {
     const OutputSettings settings = ::flags(flags);
     const QByteArray text = writeZ80(z80Sprite(rows), settings);
     QCOMPARE(text.contains("\r\n; width "), !settings.z80Classic());
-    QCOMPARE(detectFileFormat(text), std::optional<OutputMode>(OutputMode::Z80));
+    QCOMPARE(int(detectInputKind(text)), int(InputKind::Z80Sprite));
     const Result<Z80Sprite> back = parseZ80(text);
     QVERIFY2(back.ok(), qPrintable(back.error()));
     QCOMPARE(back->width, width);
@@ -462,10 +462,10 @@ void TestOutputSettings::z80ReadsBack() {
 }
 
 void TestOutputSettings::z80ReadsHandEdited() {
-    // Comments, blank lines and LF ends; a short row is filled with blank cells, and
-    // bytes past the width are cut.
+    // Comments, blank lines and LF ends; bytes split anyhow, and the padding of a whole
+    // byte (0) past the width is dropped.
     const QByteArray text = ";z80 Sprite (Do Not Erase Line)\n; width 10\n\nship: ; the ship\n"
-                            "  db %11000000, %01   ; top\n\n  db %1, %11111111, %11\n";
+                            "  db %11000000, %01   ; top\n\n  db %1, %11111111, %10000000\n";
     const Result<Z80Sprite> back = parseZ80(text);
     QVERIFY2(back.ok(), qPrintable(back.error()));
     QCOMPARE(back->width, 10);
@@ -505,7 +505,7 @@ void TestOutputSettings::detection_data() {
 void TestOutputSettings::detection() {
     QFETCH(QByteArray, text);
     QFETCH(int, mode);
-    QCOMPARE(detectFileFormat(text), std::optional<OutputMode>(OutputMode(mode)));
+    QCOMPARE(spriteModeOf(detectInputKind(text)), std::optional<OutputMode>(OutputMode(mode)));
 }
 
 QTEST_GUILESS_MAIN(TestOutputSettings)
