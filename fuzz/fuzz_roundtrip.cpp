@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (mode == OutputMode::Z80) {
         const QByteArray text =
             writeZ80(spriteFromGrid(grid, sw, sh, OutputMode::Z80, standardColor(kWhite)).value());
-        FUZZ_CHECK(detectFileFormat(text) == OutputMode::Z80);
+        FUZZ_CHECK(detectInputKind(text) == InputKind::Z80Sprite);
         const Result<Z80Sprite> back = parseZ80(text);
         FUZZ_CHECK(back && back->width == sw && back->height == sh);
         for (int r = 1; r <= sh; ++r)
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(files.main == expectedMain(mode, codes, ysize));
 
     // Open finds the mode again and reads the side files back into the same cells.
-    FUZZ_CHECK(detectFileFormat(files.main) == mode);
+    FUZZ_CHECK(spriteModeOf(detectInputKind(files.main)) == mode);
     const Result<ColorSprite> back = parseColorSprite(files.style, files.colors);
     FUZZ_CHECK(back && back->width == sw && back->height == sh);
     Grid opened;

@@ -1,7 +1,7 @@
 // The Z80 reader on arbitrary bytes. Without a width line it accepts exactly the files
-// whose first row gives a width and whose number of rows gives a height in 1..20; what
-// it accepts it reads as the rows say, paints inside the sprite only, and writes back
-// unchanged.
+// whose rows are classic rows, whose first row gives a width and whose number of rows
+// gives a height in 1..20; what it accepts it reads as the rows say, paints inside the
+// sprite only, and writes back unchanged.
 #include "canvas/grid.h"
 #include "fuzzsupport.h"
 #include "shell/gridsprite.h"
@@ -14,6 +14,36 @@ namespace {
 QByteArray digitsOf(const QByteArray &row) {
     const qsizetype percent = row.indexOf('%');
     return percent < 0 ? row : row.mid(percent + 1);
+}
+
+// Whether the rows the reader looks at (up to 21) are rows the classic writer could have
+// written: one to a line, " .db %", " .dw %" or " .dd %" before the digits, or digits
+// alone. Anything else comes from a file that lost its "; width N" line.
+bool classicRows(const QByteArray &bytes) {
+    FieldReader reader(bytes);
+    if (!reader.SkipField())
+        return true;
+    int last = 0;
+    QByteArray row;
+    for (int n = 0; n <= 20; ++n) {
+        const int line = reader.line();
+        if (!reader.ReadField(row))
+            break;
+        if (line == last)
+            return false;
+        last = line;
+        const qsizetype percent = row.indexOf('%');
+        if (percent < 0) {
+            for (const char c : row.trimmed())
+                if (c != '0' && c != '1')
+                    return false;
+        } else {
+            const QByteArray directive = row.left(percent).trimmed().toLower();
+            if (directive != ".db" && directive != ".dw" && directive != ".dd")
+                return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -37,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QList<QByteArray> fields = readAllFields(bytes);
     const qsizetype height = fields.size() - 1;
     const qsizetype width = fields.size() >= 2 ? digitsOf(fields[1].trimmed()).size() : 0;
-    const bool good = fields.size() >= 2 && width >= 1 && width <= 20 && height <= 20;
+    const bool good =
+        fields.size() >= 2 && width >= 1 && width <= 20 && height <= 20 && classicRows(bytes);
     FUZZ_CHECK(bool(sprite) == good);
     if (!sprite) {
         FUZZ_CHECK(!sprite.error().isEmpty());

@@ -6,6 +6,7 @@
 #include "shell/form1.h"
 #include "shell/outputsettingsdialog.h"
 #include "support/fakeplatform.h"
+#include "support/specialfiles.h"
 #include "tilemint_version.h"
 
 #include <QDir>
@@ -59,10 +60,18 @@ struct Run {
 };
 
 Run run(const QString &program, const QStringList &arguments, const QString &folder,
-        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
+        const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+        bool unprivileged = false) {
     QProcess p;
     p.setWorkingDirectory(folder);
     p.setProcessEnvironment(env);
+    // Root reads every file whatever its permissions: the program runs as "nobody".
+    if (unprivileged && ::geteuid() == 0) {
+        p.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(125);
+        });
+    }
     p.start(program, arguments);
     Run r;
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
@@ -113,8 +122,9 @@ class TestCommandLine : public QObject {
 
     QTemporaryDir *dir_ = nullptr;
     QString path(const QString &name) const { return dir_->filePath(name); }
-    Run convert(const QStringList &arguments) {
-        return run(QStringLiteral(TILEMINT_CONVERT), arguments, dir_->path());
+    Run convert(const QStringList &arguments, bool unprivileged = false) {
+        return run(QStringLiteral(TILEMINT_CONVERT), arguments, dir_->path(),
+                   QProcessEnvironment::systemEnvironment(), unprivileged);
     }
     // The C ball (with its .sprc and .sprd) or the x86 ball (.sprx, .spry) at name, a
     // path in the test's folder.
@@ -390,19 +400,67 @@ private slots:
         QTest::newRow("output folder missing")
             << QStringList{} << QStringList{kBall, "--palette", kPaletteFile, "-o", "no/x.inc"}
             << kBall + ": no/x.inc: the folder does not exist\n";
+        // Inputs that are no regular file ("<fifo>" and the like make one), refused at once
+        // with the system's reason; the kind of a file comes from its content, not its
+        // name.
+        QTest::newRow("FIFO named .png") << QStringList{"f.png", "<fifo>"} << QStringList{"f.png"}
+                                         << "f.png: a FIFO, not a regular file\n";
+        QTest::newRow("FIFO named .spr") << QStringList{"f.spr", "<fifo>"} << QStringList{"f.spr"}
+                                         << "f.spr: a FIFO, not a regular file\n";
+        QTest::newRow("folder") << QStringList{"d.spr", "<folder>"} << QStringList{"d.spr"}
+                                << "d.spr: a folder, not a regular file\n";
+        QTest::newRow("symbolic-link loop")
+            << QStringList{"loop.png", "<loop>"} << QStringList{"loop.png"}
+            << "loop.png: Too many levels of symbolic links\n";
+        QTest::newRow("no permission to read")
+            << QStringList{"p.png", "<unreadable>"} << QStringList{"p.png"}
+            << "p.png: Permission denied\n";
+        QTest::newRow("name not UTF-8")
+            << QStringList{"s\uFFFD.spr", ballMain} << QStringList{"s\uFFFD.spr"}
+            << "s\uFFFD.spr: not a valid UTF-8 name\n";
+        QTest::newRow("empty file")
+            << QStringList{"e.spr", ""} << QStringList{"e.spr"} << "e.spr: empty file\n";
+        QTest::newRow("TIFF") << QStringList{"t.tif",
+                                             QString::fromLatin1("II*\0\x08\0\0\0,\n\n", 12)}
+                              << QStringList{"t.tif"} << "t.tif: not a sprite file\n";
+        QTest::newRow("binary with two fields")
+            << QStringList{"r.bin", QString::fromLatin1("\x01\x02\xff,\xfe\n\x03", 7)}
+            << QStringList{"r.bin"} << "r.bin: not a sprite file\n";
+        QTest::newRow("whole-byte Z80 without its width line")
+            << QStringList{"w.spr", ";z80 Sprite (Do Not Erase Line)\r\n"
+                                    " .db %10101010, %10000000\r\n .db %01010101, %00000000\r\n"}
+            << QStringList{"w.spr"}
+            << "w.spr: line 2: several values in one row need a \"; width N\" line on line 2\n";
+        QTest::newRow("Z80 padding bit set")
+            << QStringList{"w.spr", ";z80 Sprite (Do Not Erase Line)\r\n; width 3\r\n"
+                                    " .db %10100001\r\n"}
+            << QStringList{"w.spr"} << "w.spr: line 3: a bit past the width of 3 is set\n";
     }
     void refusals() {
         QFETCH(QStringList, files);
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        for (int i = 0; i + 1 < files.size(); i += 2)
-            writeFile(path(files[i]), files[i + 1].toLatin1());
+        using testing::Special;
+        const QMap<QString, Special> special = {{"<fifo>", Special::Fifo},
+                                                {"<folder>", Special::Folder},
+                                                {"<loop>", Special::LinkLoop},
+                                                {"<unreadable>", Special::Unreadable}};
+        for (int i = 0; i + 1 < files.size(); i += 2) {
+            QVERIFY(testing::makeInput(path(files[i]), special.value(files[i + 1], Special::Plain),
+                                       files[i + 1].toLatin1()));
+        }
         writeFile(path("out.inc"), "earlier\r\n");
+        // The folder open to all, for a converter run as "nobody".
+        QVERIFY(QFile::setPermissions(dir_->path(), QFile::permissions(dir_->path()) |
+                                                        QFileDevice::ExeOther |
+                                                        QFileDevice::ReadOther));
         const QStringList before = listing(dir_->path());
         if (!arguments.contains("-o"))
             arguments << "-o"
                       << "out.inc";
-        const Run r = convert(arguments);
+        const testing::FifoWatch watch(path(files.value(0)));
+        const Run r = convert(arguments, files.contains("<unreadable>"));
+        QVERIFY2(!watch.readerWaited(), "the converter waited on the FIFO");
         QCOMPARE(r.status, 1);
         QCOMPARE(QString::fromLocal8Bit(r.err), message);
         QCOMPARE(r.out, QByteArray());
@@ -599,6 +657,46 @@ private slots:
         QCOMPARE(r.out, readFile(kBall));
     }
 
+    // What an input is comes from its content, never its name: every image format the
+    // converter lists under a name that says nothing, and a sprite under an image's name.
+    void inputsByContent_data() {
+        QTest::addColumn<QString>("format"); // the image format written, or "sprite"
+        QTest::addColumn<QString>("name");
+        for (const char *format : {"png", "gif", "bmp", "jpg", "pbm", "pgm", "ppm", "xbm", "xpm"})
+            QTest::newRow(format) << QString::fromLatin1(format) << "image.dat";
+        QTest::newRow("PNG named .tif") << "png"
+                                        << "image.tif";
+        QTest::newRow("PNG named .webp") << "png"
+                                         << "image.webp";
+        QTest::newRow("Z80 sprite named .png") << "sprite"
+                                               << "z.png";
+        QTest::newRow("Z80 sprite named .gif") << "sprite"
+                                               << "z.gif";
+    }
+    void inputsByContent() {
+        QFETCH(QString, format);
+        QFETCH(QString, name);
+        const QByteArray z80 = ";z80 Sprite (Do Not Erase Line)\r\n .db %101\r\n .db %110\r\n";
+        QByteArray rows = " .db %111\r\n .db %111\r\n";
+        if (format == "sprite") {
+            writeFile(path(name), z80);
+        } else if (format == "gif") {
+            // Qt writes no GIF: one black pixel, made by hand.
+            writeFile(path(name), QByteArray("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff"
+                                             ",\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;",
+                                             35));
+            rows = " .db %1\r\n";
+        } else {
+            QImage image(3, 2, QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QVERIFY(image.save(path(name), format.toLatin1()));
+        }
+        const Run r = convert({name, "-o", "-", "--mode", "z80"});
+        QCOMPARE(QString::fromLocal8Bit(r.err), QString());
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, format == "sprite" ? z80 : ";z80 Sprite (Do Not Erase Line)\r\n" + rows);
+    }
+
     // Without --palette: the palette the editor reads for that mode, or the defaults
     // with one line on standard error. No palette file is ever made or changed.
     void paletteRule() {
@@ -701,11 +799,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("sprite") << kBall << QString();
         QTest::newRow("missing") << "gone.spr"
-                                 << "Could Not Open gone.spr";
+                                 << "Could Not Open gone.spr\n\nno such file";
         QTest::newRow("bad Z80") << "z.spr"
-                                 << "Error Accessing z.spr";
+                                 << "Error Accessing z.spr\n\nmore than 20 rows";
         QTest::newRow("no side file") << "s.spr"
-                                      << "Could Not Open s.spr";
+                                      << "Could Not Open s.spr\n\ns.sprc: no such file";
     }
     void openFromCommandLine() {
         QFETCH(QString, file);

@@ -1,14 +1,17 @@
 // The File menu driven through a real main window and the scripted platform.
 #include "shell/form1.h"
+#include "spritefiles/z80sprite.h"
 #include "support/fakeplatform.h"
 #include "support/filesizelimit.h"
 #include "support/formstate.h"
 #include "support/formtest.h"
+#include "support/specialfiles.h"
 #include "support/standins.h"
 #include "support/testfiles.h"
 
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -51,8 +54,10 @@ private slots:
     void openDetects();
     void openRefusedChangesNothing_data();
     void openRefusedChangesNothing();
-    void openIgnoresSilently_data();
-    void openIgnoresSilently();
+    void openAndImportSayWhy_data();
+    void openAndImportSayWhy();
+    void openTakesFilesByContent_data();
+    void openTakesFilesByContent();
     void z80LoadEffects();
     void colourLoadBackground();
     void cancelMeansCancel();
@@ -222,14 +227,16 @@ void TestFileCommands::openDetects_data() {
         crlf({"/*C Sprite (Do Not Erase Line)*/", "unsigned char Csprite[]= {", "0x27, 0x00}"});
     const QByteArray xMain = crlf({";x86 Sprite (Do Not Erase Line)", " db 0x27, 0x00"});
     const QByteArray zMain = crlf({";z80 Sprite (Do Not Erase Line)", " .db %10"});
-    const QByteArray text = crlf({"Dear diary,", "today nothing happened."});
+    // A file whose marker line was edited away is taken by its classic second line.
+    const QByteArray unmarked = crlf({"my sprite", " db 0x27, 0x00"});
     QTest::newRow("C file in x86") << int(OutputMode::X86) << cMain << int(OutputMode::C);
     QTest::newRow("C file in Z80") << int(OutputMode::Z80) << cMain << int(OutputMode::C);
     QTest::newRow("x86 file in C") << int(OutputMode::C) << xMain << int(OutputMode::X86);
     QTest::newRow("x86 file in Z80") << int(OutputMode::Z80) << xMain << int(OutputMode::X86);
     QTest::newRow("Z80 file in C") << int(OutputMode::C) << zMain << int(OutputMode::Z80);
     QTest::newRow("Z80 file in x86") << int(OutputMode::X86) << zMain << int(OutputMode::Z80);
-    QTest::newRow("plain text is x86") << int(OutputMode::C) << text << int(OutputMode::X86);
+    QTest::newRow("x86 without its marker line")
+        << int(OutputMode::C) << unmarked << int(OutputMode::X86);
 }
 
 void TestFileCommands::openDetects() {
@@ -305,6 +312,10 @@ void TestFileCommands::openRefusedChangesNothing_data() {
     QTest::newRow("x86 empty style file") << c << xMain << QByteArray() << crlf({"0"}) << colour;
     QTest::newRow("plain text") << c << crlf({"Dear diary,", "nothing happened."}) << none << none
                                 << colour;
+    // Once taken for an x86 sprite by its second line; side files do not make it one.
+    QTest::newRow("plain text beside x86 side files")
+        << c << crlf({"Dear diary,", "nothing happened."}) << crlf({"07", "00"})
+        << crlf({"40", "12"}) << colour;
 }
 
 void TestFileCommands::openRefusedChangesNothing() {
@@ -331,35 +342,155 @@ void TestFileCommands::openRefusedChangesNothing() {
 
     QCOMPARE(platform_->messages.size(), 1);
     const FakePlatform::Message &m = platform_->messages.constFirst();
-    QCOMPARE(m.text, message + target);
+    // The file, then why (openAndImportSayWhy has the reasons word for word).
+    QVERIFY2(m.text.startsWith(message + target + "\n\n") &&
+                 m.text.size() > message.size() + target.size() + 2,
+             qPrintable(m.text));
     QCOMPARE(m.title, QStringLiteral("Tilemint"));
     QCOMPARE(m.icon, Platform::Icon::Critical);
     QVERIFY(!m.okCancel);
     QCOMPARE(describe(f), before);
 }
 
-void TestFileCommands::openIgnoresSilently_data() {
+// Every input the editor does not take, and why it says so: the first line as it always
+// was ("Could Not Open PATH", "Error Accessing PATH" for a Z80 file, Import Image's
+// "NAME cannot be read as an image"), then the reason. Nothing waits on a FIFO.
+void TestFileCommands::openAndImportSayWhy_data() {
+    QTest::addColumn<bool>("import"); // File > Import Image instead of File > Open
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("data"); // "-" for no file
-    QTest::newRow("empty file") << "empty.spr" << QByteArray();
-    QTest::newRow("one line") << "one.spr" << crlf({";z80 Sprite (Do Not Erase Line)"});
-    QTest::newRow("missing file") << "missing.spr" << QByteArray("-");
-    QTest::newRow("a folder") << "" << QByteArray("-");
+    QTest::addColumn<int>("special");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message"); // PATH: the file's path, NAME: its name
+    const int plain = int(Special::Plain);
+    const QString h = QString::fromLatin1(kZ80Header);
+    auto both = [](const char *what, const QString &name, Special special, const QString &reason) {
+        QTest::addRow("Open: %s", what)
+            << false << name << int(special) << QByteArray() << "Could Not Open PATH\n\n" + reason;
+        QTest::addRow("Import Image: %s", what) << true << name << int(special) << QByteArray()
+                                                << "NAME cannot be read as an image: " + reason;
+    };
+    both("missing file", "gone.png", Special::Missing, "no such file");
+    both("FIFO", "f.png", Special::Fifo, "a FIFO, not a regular file");
+    both("folder", "d.png", Special::Folder, "a folder, not a regular file");
+    both("symbolic-link loop", "loop.png", Special::LinkLoop, "Too many levels of symbolic links");
+    both("no permission to read", "p.png", Special::Unreadable, "Permission denied");
+    both("name not UTF-8", "n\uFFFD.png", Special::Plain, "not a valid UTF-8 name");
+    QTest::newRow("empty file") << false << "e.spr" << plain << QByteArray()
+                                << "Could Not Open PATH\n\nempty file";
+    QTest::newRow("one line, no marker") << false << "one.spr" << plain << QByteArray("hello\r\n")
+                                         << "Could Not Open PATH\n\nnot a sprite file";
+    QTest::newRow("one line, the Z80 marker")
+        << false << "z.spr" << plain << crlf({h})
+        << "Error Accessing PATH\n\nline 2: no row follows the header line";
+    QTest::newRow("TIFF") << false << "t.tif" << plain << QByteArray("II*\0\x08\0\0\0,\n\n", 12)
+                          << "Could Not Open PATH\n\nnot a sprite file";
+    QTest::newRow("binary with two fields")
+        << false << "r.bin" << plain << QByteArray("\x01\x02\xff,\xfe\n\x03", 7)
+        << "Could Not Open PATH\n\nnot a sprite file";
+    QTest::newRow("plain text") << false << "diary.spr" << plain
+                                << crlf({"Dear diary,", "nothing happened."})
+                                << "Could Not Open PATH\n\nnot a sprite file";
+    QTest::newRow("PNG") << false << "i.png" << plain << QByteArray("<png>")
+                         << "Could Not Open PATH\n\nan image, not a sprite file.  File > Import "
+                            "Image\u2026 reads it into the sprite.";
+    QTest::newRow("x86 without side files")
+        << false << "s.spr" << plain << crlf({";x86 Sprite (Do Not Erase Line)", " db 0x0F"})
+        << "Could Not Open PATH\n\nPATHx: no such file";
+    // A Z80 file of whole bytes (9 x 3 here) read without its width line would be 8 x 6.
+    QTest::newRow("whole bytes without the width line")
+        << false << "w.spr" << plain
+        << crlf({h, " .db %10101010, %10000000", " .db %01010101, %00000000",
+                 " .db %11111111, %10000000"})
+        << "Error Accessing PATH\n\nline 2: several values in one row need a \"; width N\" line "
+           "on line 2";
+    QTest::newRow("defb without the width line")
+        << false << "w.spr" << plain << crlf({h, " defb %10100000", " defb %01000000"})
+        << "Error Accessing PATH\n\nline 2: rows written with \"defb\" need a \"; width N\" line "
+           "on line 2";
+    QTest::newRow("label without the width line")
+        << false << "w.spr" << plain << crlf({h, "Csprite:", " .db %101"})
+        << "Error Accessing PATH\n\nline 2 holds no %-digits";
+    QTest::newRow("a padding bit set")
+        << false << "w.spr" << plain << crlf({h, "; width 3", " .db %10100000", " .db %01000001"})
+        << "Error Accessing PATH\n\nline 4: a bit past the width of 3 is set";
+    QTest::newRow("short row") << false << "w.spr" << plain
+                               << crlf({h, "; width 9", " .db %10101010, %10000000",
+                                        " .db %10101010"})
+                               << "Error Accessing PATH\n\nline 4: 8 digits for a width of 9";
 }
 
-void TestFileCommands::openIgnoresSilently() {
+void TestFileCommands::openAndImportSayWhy() {
+    QFETCH(bool, import);
     QFETCH(QString, name);
-    QFETCH(QByteArray, data);
-    const QString target = name.isEmpty() ? dir_->path() : path(name);
-    if (data != "-")
-        QVERIFY(writeFile(target, data));
+    QFETCH(int, special);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    const QString target = path(name);
+    if (content == "<png>") {
+        QImage image(2, 2, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(target));
+    } else {
+        QVERIFY(makeInput(target, Special(special), content));
+    }
+    // The folder open to all, so that "nobody" meets the file's own permission.
+    QVERIFY(QFile::setPermissions(dir_->path(), QFile::permissions(dir_->path()) |
+                                                    QFileDevice::ExeOther |
+                                                    QFileDevice::ReadOther));
+
     Form1 &f = *form_;
     drawSomething(f);
     const QString before = describe(f);
-    platform_->openPaths.enqueue(target);
+    {
+        FifoWatch watch(target);
+        std::optional<UnprivilegedScope> nobody;
+        if (special == int(Special::Unreadable)) {
+            nobody.emplace();
+            if (!nobody->ok())
+                QSKIP("running as root, and the effective user cannot be changed");
+        }
+        if (import) {
+            platform_->importPaths.enqueue(target);
+            f.importImage->trigger();
+        } else {
+            platform_->openPaths.enqueue(target);
+            f.open_Click();
+        }
+        QVERIFY2(!watch.readerWaited(), "a reader waited on the FIFO");
+    }
+    message.replace("PATH", target).replace("NAME", QFileInfo(target).fileName());
+    QCOMPARE(platform_->messageTexts(), QStringList{message});
+    QCOMPARE(platform_->messages.constFirst().icon, Platform::Icon::Critical);
+    QCOMPARE(describe(f), before);
+}
+
+// The kind comes from the content, never the name: a sprite under any name opens, and
+// a file whose marker line was edited away still opens by its classic second line.
+void TestFileCommands::openTakesFilesByContent_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("size");
+    const QString h = QString::fromLatin1(kZ80Header);
+    QTest::newRow("Z80 named .png") << "z.png" << crlf({h, " .db %101", " .db %010"}) << "2 x 3";
+    QTest::newRow("Z80 named .tif") << "z.tif" << crlf({h, " .db %1"}) << "1 x 1";
+    QTest::newRow("Z80 marker line edited")
+        << "z.spr" << crlf({";my ship", " .dw %101010101", " .dw %1"}) << "2 x 9";
+    QTest::newRow("Z80 marker line with blanks and a byte-order mark")
+        << "z.spr"
+        << "\xEF\xBB\xBF" + crlf({"  " + h + " ", " .db %11"}) << "1 x 2";
+}
+
+void TestFileCommands::openTakesFilesByContent() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, size);
+    QVERIFY(writeFile(path(name), content));
+    Form1 &f = *form_;
+    platform_->openPaths.enqueue(path(name));
     f.open_Click();
     QCOMPARE(platform_->messageTexts(), QStringList());
-    QCOMPARE(describe(f), before);
+    QCOMPARE(f.Label3->text(), size);
+    QCOMPARE(f.document().filePath(), path(name));
 }
 
 void TestFileCommands::z80LoadEffects() {

@@ -126,8 +126,8 @@ void TestHostileFiles::hostile_data() {
     // The readers on the file itself.
     QTest::addColumn<bool>("readable"); // readTextFile takes it in
     QTest::addColumn<int>("lines");     // linesOf (fields, not lines), -1 for a failure
-    QTest::addColumn<int>("format");    // from the first two fields; -1 for none
-    // Open: the message (followed by the path; empty for none) and, when the file is
+    QTest::addColumn<int>("format");    // the sprite mode of its kind; -1 for none
+    // Open: the message (then the path and why; empty for none) and, when the file is
     // read, the sprite's size and fill styles.
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("size");
@@ -138,9 +138,9 @@ void TestHostileFiles::hostile_data() {
     const int z = int(OutputMode::Z80);
     const QString z80Refused = QStringLiteral("Error Accessing ");
     const QString colourRefused = QStringLiteral("Could Not Open ");
-    QTest::newRow("100 MB without line breaks") << int(HugeNoBreaks) << false << -1 << none << ""
-                                                << ""
-                                                << "";
+    QTest::newRow("100 MB without line breaks")
+        << int(HugeNoBreaks) << false << -1 << none << colourRefused << ""
+        << "";
     QTest::newRow("100 MB Z80 file") << int(HugeZ80) << false << -1 << z << z80Refused << ""
                                      << "";
     QTest::newRow("100 MB style side file")
@@ -153,10 +153,9 @@ void TestHostileFiles::hostile_data() {
         << int(MillionStyleRows) << true << 2 << x << colourRefused << ""
         << "";
     QTest::newRow("a million empty lines")
-        << int(MillionEmptyLines) << true << -1 << x << colourRefused << ""
+        << int(MillionEmptyLines) << true << -1 << none << colourRefused << ""
         << "";
-    QTest::newRow("1 MB of NUL bytes") << int(NulBytes) << true << 1 << none << ""
-                                       << ""
+    QTest::newRow("1 MB of NUL bytes") << int(NulBytes) << true << 1 << none << colourRefused << ""
                                        << "";
     QTest::newRow("NUL bytes in Z80 rows") << int(NulInZ80Rows) << true << 3 << z << ""
                                            << "2 x 4"
@@ -260,10 +259,10 @@ void TestHostileFiles::hostile() {
     sepColors counter;
     const Result<qint16> counted = counter.linesOf(path);
     QCOMPARE(counted.ok() ? int(*counted) : -1, lines);
-    const Result<QByteArray> first = readFirstFields(path, 2);
+    const Result<QByteArray> first = readInputHead(path);
     QVERIFY(first.ok());
     QVERIFY(first->size() <= kMaxTextFileBytes);
-    const std::optional<OutputMode> found = detectFileFormat(*first);
+    const std::optional<OutputMode> found = spriteModeOf(detectInputKind(*first));
     QCOMPARE(found ? int(*found) : -1, format);
     if (text && found == OutputMode::Z80)
         QCOMPARE(parseZ80(*text).ok(), message.isEmpty());
@@ -276,10 +275,16 @@ void TestHostileFiles::hostile() {
     f.open_Click();
     const qint64 elapsed = timer.elapsed();
 
-    if (message.isEmpty())
+    if (message.isEmpty()) {
         QCOMPARE(platform_->messageTexts(), QStringList());
-    else
-        QCOMPARE(platform_->messageTexts(), QStringList{message + path});
+    } else {
+        // The file, then why it was not opened.
+        QCOMPARE(platform_->messageTexts().size(), 1);
+        const QString text = platform_->messageTexts().constFirst();
+        QVERIFY2(text.startsWith(message + path + "\n\n") &&
+                     text.size() > message.size() + path.size() + 2,
+                 qPrintable(text));
+    }
     if (size.isEmpty()) {
         QCOMPARE(describe(f), unchanged);
     } else {

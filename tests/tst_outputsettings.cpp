@@ -88,6 +88,8 @@ private slots:
     void z80ReadsHandEdited();
     void detection_data();
     void detection();
+    void inputKinds_data();
+    void inputKinds();
 };
 
 void TestOutputSettings::parseFlags_data() {
@@ -517,7 +519,7 @@ void TestOutputSettings::z80ReadsBack() {
     const OutputSettings settings = ::flags(flags);
     const QByteArray text = writeZ80(z80Sprite(rows), settings);
     QCOMPARE(text.contains("\r\n; width "), !settings.z80Classic());
-    QCOMPARE(detectFileFormat(text), std::optional<OutputMode>(OutputMode::Z80));
+    QCOMPARE(int(detectInputKind(text)), int(InputKind::Z80Sprite));
     const Result<Z80Sprite> back = parseZ80(text);
     QVERIFY2(back.ok(), qPrintable(back.error()));
     QCOMPARE(back->width, width);
@@ -528,10 +530,10 @@ void TestOutputSettings::z80ReadsBack() {
 }
 
 void TestOutputSettings::z80ReadsHandEdited() {
-    // Comments, blank lines and LF ends; a short row is filled with blank cells, and
-    // bytes past the width are cut.
+    // Comments, blank lines and LF ends; bytes split anyhow, and the padding of a whole
+    // byte (0) past the width is dropped.
     const QByteArray text = ";z80 Sprite (Do Not Erase Line)\n; width 10\n\nship: ; the ship\n"
-                            "  db %11000000, %01   ; top\n\n  db %1, %11111111, %11\n";
+                            "  db %11000000, %01   ; top\n\n  db %1, %11111111, %10000000\n";
     const Result<Z80Sprite> back = parseZ80(text);
     QVERIFY2(back.ok(), qPrintable(back.error()));
     QCOMPARE(back->width, 10);
@@ -571,7 +573,45 @@ void TestOutputSettings::detection_data() {
 void TestOutputSettings::detection() {
     QFETCH(QByteArray, text);
     QFETCH(int, mode);
-    QCOMPARE(detectFileFormat(text), std::optional<OutputMode>(OutputMode(mode)));
+    QCOMPARE(spriteModeOf(detectInputKind(text)), std::optional<OutputMode>(OutputMode(mode)));
+}
+
+// The marker line first, then an image's signature, then a classic second line; the
+// name of a file plays no part.
+void TestOutputSettings::inputKinds_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("kind");
+    auto row = [](const char *name, const QByteArray &head, InputKind kind) {
+        QTest::newRow(name) << head << int(kind);
+    };
+    row("PNG", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), InputKind::PngImage);
+    row("GIF87a", "GIF87a\x01\0\x01\0", InputKind::GifImage);
+    row("GIF89a", "GIF89a\x01\0\x01\0", InputKind::GifImage);
+    row("BMP", QByteArray("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18), InputKind::BmpImage);
+    row("BM and text", "BMW, the car\r\nnothing else\r\n", InputKind::NotASprite);
+    row("JPEG", "\xFF\xD8\xFF\xE0\0\x10JFIF", InputKind::JpegImage);
+    row("raw PPM", "P6\n3 2\n255\n", InputKind::PnmImage);
+    row("plain PBM with a comment", "P1\n# made by hand\n3 2\n101\n", InputKind::PnmImage);
+    row("P1 in a text", "P1 Sprite\r\n .db x\r\n", InputKind::NotASprite);
+    row("XBM", "#define ship_width 3\n#define ship_height 2\n", InputKind::XbmImage);
+    row("XPM", "/* XPM */\nstatic char *ship[] = {\n", InputKind::XpmImage);
+    row("marker before anything", ";z80 Sprite (Do Not Erase Line)\r\n#define a_width 1\r\n",
+        InputKind::Z80Sprite);
+    row("TIFF", QByteArray("II*\0\x08\0\0\0,\n\n", 12), InputKind::NotASprite);
+    row("WebP", "RIFF\x10\0\0\0WEBPVP8 ", InputKind::NotASprite);
+    row("one field", "hello", InputKind::NotASprite);
+    row("empty", "", InputKind::NotASprite);
+    row("no marker, a text second line", "Dear diary,\r\nnothing happened.\r\n",
+        InputKind::NotASprite);
+    row("no marker, x86 hex h", "x\r\n db 0Fh, 27h\r\n", InputKind::X86Sprite);
+    row("no marker, x86 hex dollar", "x\r\n db $0F\r\n", InputKind::X86Sprite);
+    row("no marker, Z80 without digits", "x\r\n .db %\r\n", InputKind::NotASprite);
+}
+
+void TestOutputSettings::inputKinds() {
+    QFETCH(QByteArray, head);
+    QFETCH(int, kind);
+    QCOMPARE(int(detectInputKind(head)), kind);
 }
 
 QTEST_GUILESS_MAIN(TestOutputSettings)

@@ -1,5 +1,6 @@
 #include "shell/qtplatform.h"
 #include "shell/texteditor.h"
+#include "support/specialfiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@ private slots:
     void fallbacksAreGraphical();
     void findsDefaultEditorAndStartsIt();
     void slowDesktopIsNotWaitedFor();
+    void fifoInTheDesktopFilesIsNotWaitedOn();
 };
 
 namespace {
@@ -223,6 +225,39 @@ void TestTextEditor::slowDesktopIsNotWaitedFor() {
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), 10000);
     }
+    qputenv("PATH", oldPath);
+}
+
+void TestTextEditor::fifoInTheDesktopFilesIsNotWaitedOn() {
+    // A FIFO where mimeapps.list or a desktop entry should be: passed over at once, the
+    // editor found elsewhere.
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    for (const char *sub : {"bin", "none", "config", "share/applications"})
+        QVERIFY(root.mkpath(QLatin1String(sub)));
+    QVERIFY(writeExecutable(dir.filePath(QStringLiteral("bin/gedit")), "#!/bin/sh\n"));
+    const QString list = dir.filePath(QStringLiteral("config/mimeapps.list"));
+    const QString entry = dir.filePath(QStringLiteral("share/applications/fifo.desktop"));
+    const QString otherList = dir.filePath(QStringLiteral("share/applications/mimeapps.list"));
+    QVERIFY(testing::makeInput(list, testing::Special::Fifo));
+    QVERIFY(testing::makeInput(entry, testing::Special::Fifo));
+    QVERIFY(testing::makeInput(otherList, testing::Special::Plain,
+                               "[Default Applications]\ntext/plain=fifo.desktop;\n"));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.filePath(QStringLiteral("bin")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    for (const char *var : {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        qputenv(var, dir.filePath(QStringLiteral("none")).toUtf8());
+
+    const testing::FifoWatch watchList(list);
+    const testing::FifoWatch watchEntry(entry);
+    const std::vector<EditorCommand> commands =
+        textEditorCommands(dir.filePath(QStringLiteral("a.spr")));
+    QVERIFY(!watchList.readerWaited());
+    QVERIFY(!watchEntry.readerWaited());
+    QCOMPARE(commands.size(), size_t(1));
+    QCOMPARE(commands[0].program, dir.filePath(QStringLiteral("bin/gedit")));
     qputenv("PATH", oldPath);
 }
 

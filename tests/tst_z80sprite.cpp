@@ -122,8 +122,6 @@ void TestZ80Sprite::parse_data() {
         << crlf({kHeader, " .db %11", " .db % 1"}) << QStringList{"11", "01"};
     QTest::newRow("missing header: first row taken for it")
         << crlf({" .db %1111", " .db %101", " .db %010"}) << QStringList{"101", "010"};
-    QTest::newRow("comma row splits into two rows")
-        << crlf({kHeader, " .db %11,11", " .db %00"}) << QStringList{"11", "11", "00"};
     QTest::newRow("20 x 20") << crlf(QStringList{kHeader} +
                                      QStringList(20, " .dd %10000000000000000001"))
                              << QStringList(20, "10000000000000000001");
@@ -149,6 +147,19 @@ void TestZ80Sprite::parseRefuses_data() {
     QTest::newRow("21 rows") << crlf(QStringList{kHeader} + QStringList(21, " .db %1"));
     QTest::newRow("comma rows make 21")
         << crlf(QStringList{kHeader, " .db %1,1"} + QStringList(19, " .db %1"));
+    // What only a file with a "; width N" line holds, without that line: read, it would
+    // be another sprite (two bytes a row make two rows of 8).
+    QTest::newRow("two bytes in a row") << crlf({kHeader, " .db %11,11", " .db %00"});
+    QTest::newRow("a later row of two bytes")
+        << crlf({kHeader, " .db %11", " .db %10000000, %10000000"});
+    QTest::newRow("defb rows") << crlf({kHeader, " defb %10100000"});
+    QTest::newRow("db rows") << crlf({kHeader, " db %101"});
+    QTest::newRow("label first") << crlf({kHeader, "ship:", " .db %101"});
+    // With the width line: every row holds N digits, and the padding past them is 0.
+    QTest::newRow("short row") << crlf({kHeader, "; width 9", " .db %10101010"});
+    QTest::newRow("padding bit set") << crlf({kHeader, "; width 3", " .db %10100001"});
+    QTest::newRow("padding bit set in a later byte")
+        << crlf({kHeader, "; width 9", " .db %10101010, %10000001"});
 }
 
 void TestZ80Sprite::parseRefuses() {

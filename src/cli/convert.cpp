@@ -131,23 +131,21 @@ QByteArray failureLine(const QString &input, const QString &reason) {
     return line.toLocal8Bit() + '\n';
 }
 
-// The sprite an input makes, in the mode it is to be written in.
+// The sprite an input makes, in the mode it is to be written in. What the input is
+// comes from its content, as for the editor's Open; an image goes to the image reader.
 Result<Sprite> readInput(const QString &input, const std::optional<OutputMode> &mode) {
     Sprite s;
-    if (isImagePath(input)) {
+    const LoadedSprite loaded = loadSprite(input);
+    if (loaded.failure == LoadFailure::Image) {
         Sprite base = emptySprite();
         base.mode = OutputMode::X86;
         const Result<Sprite> image = readSpriteImage(input, base);
         if (!image)
             return image;
         s = *image;
+    } else if (!loaded.ok()) {
+        return Result<Sprite>::failure(loaded.error);
     } else {
-        const LoadedSprite loaded = loadSprite(input);
-        if (!loaded.ok()) {
-            if (!QFileInfo::exists(input))
-                return Result<Sprite>::failure(QStringLiteral("no such file"));
-            return Result<Sprite>::failure(loaded.error);
-        }
         s = loaded.sprite;
     }
     const OutputMode target = mode.value_or(s.mode);

@@ -75,17 +75,22 @@ LoadedSprite loadColor(const QString &path, OutputMode mode, const Sprite &base)
 } // namespace
 
 LoadedSprite loadSprite(const QString &path, const Sprite &base) {
-    // Only the first two fields are read to tell the format; the reader then reads what
+    // Only the start of the file is read to tell its kind; the reader then reads what
     // it needs.
-    const Result<QByteArray> data = readFirstFields(path, 2);
-    if (!data)
-        return failed(LoadFailure::NotASprite, data.error());
-    const std::optional<OutputMode> format = detectFileFormat(*data);
-    if (!format)
+    const Result<QByteArray> head = readInputHead(path);
+    if (!head)
+        return failed(LoadFailure::NotASprite, head.error());
+    if (head->isEmpty())
+        return failed(LoadFailure::NotASprite, path + QStringLiteral(": empty file"));
+    const InputKind kind = detectInputKind(*head);
+    if (isImageKind(kind))
+        return failed(LoadFailure::Image, path + QStringLiteral(": an image, not a sprite file"));
+    const std::optional<OutputMode> mode = spriteModeOf(kind);
+    if (!mode)
         return failed(LoadFailure::NotASprite, path + QStringLiteral(": not a sprite file"));
-    if (*format == OutputMode::Z80)
+    if (*mode == OutputMode::Z80)
         return loadZ80(path, base);
-    return loadColor(path, *format, base);
+    return loadColor(path, *mode, base);
 }
 
 Result<QStringList> readPaletteValues(const QString &palettePath, PaletteState *state) {

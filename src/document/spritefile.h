@@ -21,7 +21,8 @@ namespace tilemint {
 // Why an Open gave no sprite.
 enum class LoadFailure {
     None,
-    NotASprite, // unreadable, fewer than two fields, or no known format: ignored silently
+    NotASprite, // cannot be read (missing, not a regular file...), empty, or of no known kind
+    Image,      // an image (see detectInputKind): Import Image, not Open, reads it
     BadZ80,     // a Z80 sprite file that could not be read whole
     BadColor,   // a colour sprite whose side files could not be read whole
 };
@@ -29,12 +30,13 @@ enum class LoadFailure {
 struct LoadedSprite {
     Sprite sprite;
     LoadFailure failure = LoadFailure::None;
-    QString error; // what was wrong, for tests and logs
+    QString error; // what was wrong: for the user, after the file's name
 
     bool ok() const { return failure == LoadFailure::None; }
 };
 
-// Reads the sprite at path, in the mode its file was written in. The colours a file does
+// Reads the sprite at path, in the mode its file was written in; the file's kind is
+// decided by its content (inputKind). The colours a file does
 // not decide come from `base`: the drawing colour of a colour sprite, and its background
 // when it has no blank cell. A Z80 sprite draws black on light grey.
 LoadedSprite loadSprite(const QString &path, const Sprite &base = emptySprite());

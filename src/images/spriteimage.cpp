@@ -1,6 +1,9 @@
 #include "images/spriteimage.h"
 
+#include "spritefiles/textchannel.h"
+
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -95,7 +98,14 @@ QImage imageFromSprite(const Sprite &s, int scale) {
 
 Result<Sprite> readSpriteImage(const QString &path, const Sprite &base) {
     const QString name = QFileInfo(path).fileName();
-    QImageReader reader(path);
+    // A FIFO or a device would make the reader wait, or read forever: only a regular
+    // file is read, and the reason for any other is the system's.
+    QFile file;
+    if (const QString why = openRegularFile(path, file); !why.isEmpty())
+        return Result<Sprite>::failure(
+            QStringLiteral("%1 cannot be read as an image: %2").arg(name, why));
+    // The suffix is a hint only: the content decides.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
     // Most formats tell their size from the header: a large image is refused unread.
     const QSize declared = reader.size();
     if (declared.isValid() && !fits(declared))

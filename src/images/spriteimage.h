@@ -32,7 +32,9 @@ Result<Sprite> spriteFromImage(const QImage &image, const Sprite &base, const QS
 QImage imageFromSprite(const Sprite &s, int scale = 1);
 
 // Reads an image file of any format Qt reads and makes the sprite of it, as
-// spriteFromImage does. An image larger than 20 x 20 is refused before it is decoded.
+// spriteFromImage does. An image larger than 20 x 20 is refused before it is decoded;
+// anything but a regular file is refused unread (openRegularFile), with the system's
+// reason ("ship.png cannot be read as an image: Permission denied").
 Result<Sprite> readSpriteImage(const QString &path, const Sprite &base);
 
 // Writes the sprite as a PNG, whole or not at all (writeFileWhole): on failure an earlier

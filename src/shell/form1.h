@@ -144,10 +144,10 @@ public:
     // --- File menu (form1_file.cpp) ----------------------------------------------
     void open_Click();
     // Opens the sprite at path as Open In Editor does, without asking anything first;
-    // the program's command line uses it too. A file that is no sprite at all is
-    // ignored silently by Open, but named in a message when reportNotASprite is set
-    // (a file given on the command line). True when the sprite was opened.
-    bool openFile(const QString &path, bool reportNotASprite = false);
+    // the program's command line uses it too. A file that is not opened is named in a
+    // message with the reason, whoever asked (the second argument is no longer needed
+    // and is ignored). True when the sprite was opened.
+    bool openFile(const QString &path, bool reportNotASprite = true);
     void opennote_Click();
     void save_Click();
     // Asks for a path (proposing the current file) and saves; false when cancelled or

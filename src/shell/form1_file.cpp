@@ -52,30 +52,25 @@ void Form1::open_Click() {
     openFile(path);
 }
 
-bool Form1::openFile(const QString &path, bool reportNotASprite) {
+bool Form1::openFile(const QString &path, bool /*reportNotASprite*/) {
     const LoadedSprite loaded = loadSprite(path, document_.sprite());
-    switch (loaded.failure) {
-    case LoadFailure::None:
-        break;
-    case LoadFailure::NotASprite:
-        // A file that cannot be read or holds fewer than two fields is ignored silently
-        // by Open; one named on the command line is told about.
-        if (reportNotASprite)
-            platform_.message(QStringLiteral("Could Not Open ") + path, kWindowTitle,
-                              Platform::Icon::Critical, false);
-        return false;
-    case LoadFailure::BadZ80:
-        platform_.message(QStringLiteral("Error Accessing ") + path, kWindowTitle,
-                          Platform::Icon::Critical, false);
-        return false;
-    case LoadFailure::BadColor:
-        platform_.message(QStringLiteral("Could Not Open ") + path, kWindowTitle,
-                          Platform::Icon::Critical, false);
-        return false;
+    if (loaded.ok()) {
+        closeOpenStep();
+        pushStep(SpriteDocument::State{loaded.sprite, path, loaded.sprite}, QStringLiteral("Open"));
+        return true;
     }
-    closeOpenStep();
-    pushStep(SpriteDocument::State{loaded.sprite, path, loaded.sprite}, QStringLiteral("Open"));
-    return true;
+    // The first line names the file as it always has; the reason follows, without the
+    // file's name a second time.
+    QString reason = loaded.error;
+    if (reason.startsWith(path + QStringLiteral(": ")))
+        reason = reason.mid(path.size() + 2);
+    if (loaded.failure == LoadFailure::Image)
+        reason += QStringLiteral(".  File > Import Image\u2026 reads it into the sprite.");
+    const QString first = loaded.failure == LoadFailure::BadZ80 ? QStringLiteral("Error Accessing ")
+                                                                : QStringLiteral("Could Not Open ");
+    platform_.message(first + path + QStringLiteral("\n\n") + QDir::toNativeSeparators(reason),
+                      kWindowTitle, Platform::Icon::Critical, false);
+    return false;
 }
 
 void Form1::opennote_Click() {

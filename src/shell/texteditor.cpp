@@ -1,5 +1,7 @@
 #include "shell/texteditor.h"
 
+#include "spritefiles/textchannel.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -211,8 +213,9 @@ QStringList defaultTextApplications(const QStringList &asked) {
         lists.append(dir + QStringLiteral("/defaults.list"));
     }
     for (const QString &list : lists) {
-        QFile file(list);
-        if (file.open(QIODevice::ReadOnly)) {
+        // A FIFO or a device in its place is passed over rather than waited on.
+        QFile file;
+        if (openRegularFile(list, file).isEmpty()) {
             for (const QString &id : defaultApplications(file.read(1 << 20), kPlainText)) {
                 if (!ids.contains(id))
                     ids.append(id);
@@ -263,8 +266,8 @@ std::vector<EditorCommand> textEditorCommands(const QString &path, const QString
     };
     for (const QString &id : defaultTextApplications(asked)) {
         const QString file = desktopFile(id);
-        QFile entry(file);
-        if (file.isEmpty() || !entry.open(QIODevice::ReadOnly))
+        QFile entry;
+        if (file.isEmpty() || !openRegularFile(file, entry).isEmpty())
             continue;
         const QString exec = desktopEntryExec(entry.read(1 << 20));
         if (exec.isEmpty())

@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tilemint {
 
 bool FieldReader::ReadField(QByteArray &field) {
@@ -73,30 +79,112 @@ void PrintLine(QByteArray &out, const QByteArray &text) {
 }
 
 namespace {
-// Opens a regular file for reading; the error says why it cannot be read.
-QString openForReading(const QString &path, QFile &file) {
+
+// Whether Qt's name for the bytes gives the same bytes back.
+bool isUtf8Name(const QByteArray &bytes) {
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+// Whether path names an existing file through a folder or file name whose bytes are no
+// UTF-8: Qt makes such bytes U+FFFD, so every part holding one is looked up among the
+// entries of its folder by what Qt makes of their names.
+bool namesUndecodableFile(const QString &path) {
+    if (!path.contains(QChar(QChar::ReplacementCharacter)))
+        return false;
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QByteArray raw = path.startsWith(QLatin1Char('/')) ? QByteArray("/") : QByteArray();
+    bool undecodable = false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        QByteArray name = QFile::encodeName(parts[i]);
+        if (parts[i].contains(QChar(QChar::ReplacementCharacter))) {
+            name.clear();
+            DIR *folder = ::opendir(raw.isEmpty() ? "." : raw.constData());
+            if (!folder)
+                return false;
+            while (const dirent *entry = ::readdir(folder)) {
+                const QByteArray entryName(entry->d_name);
+                if (!isUtf8Name(entryName) && QFile::decodeName(entryName) == parts[i]) {
+                    name = entryName;
+                    break;
+                }
+            }
+            ::closedir(folder);
+            if (name.isEmpty())
+                return false;
+            undecodable = true;
+        }
+        raw += name;
+        if (i + 1 < parts.size())
+            raw += '/';
+    }
+    struct stat st;
+    return undecodable && ::lstat(raw.constData(), &st) == 0;
+}
+
+// The reason the system gave for path, as the readers word it.
+QString systemReason(int error, const QString &path) {
+    if (error == ENOENT) {
+        return namesUndecodableFile(path) ? QStringLiteral("not a valid UTF-8 name")
+                                          : QStringLiteral("no such file");
+    }
+    return qt_error_string(error);
+}
+
+QString notRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder, not a regular file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device, not a regular file");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket, not a regular file");
+    return QStringLiteral("not a regular file");
+}
+
+// The reading functions' error: the path and the reason.
+QString named(const QString &path, const QString &reason) {
+    return QStringLiteral("%1: %2").arg(path, reason);
+}
+
+} // namespace
+
+QString openRegularFile(const QString &path, QFile &file) {
     if (path.isEmpty())
         return QStringLiteral("empty path");
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("%1: no such file").arg(path);
-    if (!info.isFile())
-        return QStringLiteral("%1: not a file").arg(path);
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    const QByteArray name = QFile::encodeName(path);
+    // What the name is, before anything is opened: opening a FIFO for reading waits
+    // for a writer, and opening a device may do more than a look.
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return systemReason(errno, path);
+    if (!S_ISREG(st.st_mode))
+        return notRegular(st.st_mode);
+    // Without waiting, should the name have become a FIFO since; what was opened is
+    // looked at again.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return systemReason(errno, path);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString why = S_ISREG(st.st_mode) ? qt_error_string(errno) : notRegular(st.st_mode);
+        ::close(fd);
+        return why;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
     return QString();
 }
-} // namespace
 
 Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
     using R = Result<QByteArray>;
-    const QFileInfo info(path);
-    if (info.isFile() && info.size() > maxBytes)
-        return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
     QFile file;
-    if (const QString error = openForReading(path, file); !error.isEmpty())
-        return R::failure(error);
+    if (const QString why = openRegularFile(path, file); !why.isEmpty())
+        return R::failure(named(path, why));
+    if (file.size() > maxBytes)
+        return R::failure(QStringLiteral("%1: larger than %2 bytes").arg(path).arg(maxBytes));
     // Read in pieces up to one byte past the limit: memory follows the file's real
     // size (not the limit), and a file that grew since it was measured costs no more
     // than the limit.
@@ -106,7 +194,7 @@ Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes) {
     for (;;) {
         const qint64 n = file.read(piece, qMin<qint64>(sizeof piece, maxBytes + 1 - data.size()));
         if (n < 0)
-            return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+            return R::failure(named(path, file.errorString()));
         if (n == 0)
             break;
         data.append(piece, n);
@@ -147,28 +235,31 @@ qsizetype endOfFields(const QByteArray &data, int count) {
     return count <= 0 ? 0 : DelimiterScan().scan(data, count);
 }
 
-Result<QByteArray> readFirstFields(const QString &path, int count, qint64 maxBytes) {
+Result<QByteArray> readFirstFields(const QString &path, int count, qint64 maxBytes,
+                                   qint64 atLeast) {
     using R = Result<QByteArray>;
     QFile file;
-    if (const QString error = openForReading(path, file); !error.isEmpty())
-        return R::failure(error);
+    if (const QString why = openRegularFile(path, file); !why.isEmpty())
+        return R::failure(named(path, why));
     QByteArray data;
     data.reserve(qMin(file.size(), maxBytes));
     DelimiterScan scan;
+    qsizetype end = -1;
     char piece[4096];
     while (data.size() < maxBytes) {
         const qint64 n = file.read(piece, qMin<qint64>(sizeof piece, maxBytes - data.size()));
         if (n < 0)
-            return R::failure(QStringLiteral("%1: %2").arg(path, file.errorString()));
+            return R::failure(named(path, file.errorString()));
         if (n == 0)
             break;
         data.append(piece, n);
-        const qsizetype end = scan.scan(data, count);
-        if (end >= 0) {
-            data.truncate(end);
+        if (end < 0)
+            end = scan.scan(data, count);
+        if (end >= 0 && data.size() >= atLeast)
             break;
-        }
     }
+    if (end >= 0)
+        data.truncate(qMax<qint64>(end, qMin<qint64>(data.size(), atLeast)));
     return data;
 }
 

@@ -7,6 +7,7 @@
 #include "spritefiles/result.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -70,8 +71,18 @@ inline void PrintLine(QByteArray &out, const QString &text) {
     PrintLine(out, text.toLatin1());
 }
 
+// Opens the file at path for reading when it is a regular file (a symbolic link counts
+// as what it points to). Anything else is refused at once, before a read could wait: a
+// FIFO, a folder, a device, a socket. Returns an empty string, or why the file cannot be
+// read, without its path: "no such file", "a FIFO, not a regular file", the system's
+// reason ("Permission denied", "Too many levels of symbolic links"), or "not a valid UTF-8
+// name" for a file that exists under a name whose bytes are no UTF-8 (Qt takes every name
+// for UTF-8, so such a path as a QString no longer names it). Every reader opens its
+// files through this.
+QString openRegularFile(const QString &path, QFile &file);
+
 // Reads a whole file; fails when it is missing, unreadable, not a regular file or
-// larger than maxBytes.
+// larger than maxBytes. The error names the path: "PATH: REASON".
 Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes = kMaxTextFileBytes);
 
 // Where the first count fields of the text end: just after the character that ends
@@ -80,11 +91,12 @@ Result<QByteArray> readTextFile(const QString &path, qint64 maxBytes = kMaxTextF
 // exactly those fields.
 qsizetype endOfFields(const QByteArray &data, int count);
 
-// Reads a file from its start up to the end of its first count fields and no further,
-// at most maxBytes of it. Fails like readTextFile when the file is missing, unreadable
-// or not a regular file, but not for its size: the fields are all that is read.
+// Reads a file from its start up to the end of its first count fields, or its first
+// atLeast bytes where that is further, and no further; at most maxBytes of it. Fails like
+// readTextFile when the file is missing, unreadable or not a regular file, but not for
+// its size: the fields are all that is read.
 Result<QByteArray> readFirstFields(const QString &path, int count,
-                                   qint64 maxBytes = kMaxTextFileBytes);
+                                   qint64 maxBytes = kMaxTextFileBytes, qint64 atLeast = 0);
 
 // Writes a whole file or nothing: the text goes to a temporary file beside the target
 // that replaces the target only when everything was written. On failure the target is

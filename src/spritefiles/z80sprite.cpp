@@ -62,8 +62,19 @@ Result<Z80Sprite> parseZ80Lines(const QByteArray &data, int width) {
                  ++k)
                 digits.append(part[k]);
         }
+        // A row holds a digit for every cell; what a whole byte adds past the width is
+        // padding, which the writer leaves 0. Anything else is a file changed since, read
+        // wrongly if it were read at all.
+        if (digits.size() < width)
+            return R::failure(QStringLiteral("line %1: %2 digits for a width of %3")
+                                  .arg(i + 1)
+                                  .arg(digits.size())
+                                  .arg(width));
+        if (digits.indexOf('1', width) >= 0)
+            return R::failure(
+                QStringLiteral("line %1: a bit past the width of %2 is set").arg(i + 1).arg(width));
         for (int c = 0; c < width; ++c)
-            sprite.painted.push_back(c < digits.size() && digits[c] == '1');
+            sprite.painted.push_back(digits[c] == '1');
         ++sprite.height;
     }
     if (sprite.height == 0)
@@ -88,19 +99,62 @@ bool hasZ80WidthLine(const QByteArray &data) {
     return secondLineWidth(data) != 0;
 }
 
+namespace {
+// A row of a file without a width line, as the classic writer writes it: " .db %",
+// " .dw %" or " .dd %" and one digit per cell, one row to a line. A row that another
+// writer's setting makes (several bytes, another directive, a label) comes with a
+// "; width N" line on line 2; without it the row would be read as another sprite.
+QString classicRowFault(const QByteArray &row, int line, bool sameLine) {
+    if (sameLine)
+        return QStringLiteral("line %1: several values in one row need a \"; width N\" line "
+                              "on line 2")
+            .arg(line);
+    const qsizetype percent = row.indexOf('%');
+    if (percent < 0) {
+        // Digits alone are a row; a label or any other text is not.
+        for (const char c : row.trimmed()) {
+            if (c != '0' && c != '1')
+                return QStringLiteral("line %1 holds no %-digits").arg(line);
+        }
+        return QString();
+    }
+    const QByteArray directive = row.left(percent).trimmed().toLower();
+    if (directive != ".db" && directive != ".dw" && directive != ".dd")
+        return QStringLiteral("line %1: rows written with \"%2\" need a \"; width N\" line on "
+                              "line 2")
+            .arg(line)
+            .arg(QString::fromLatin1(row.left(percent).trimmed()));
+    return QString();
+}
+} // namespace
+
 Result<Z80Sprite> parseZ80(const QByteArray &data) {
     using R = Result<Z80Sprite>;
     if (const int width = secondLineWidth(data))
         return parseZ80Lines(data, width);
     // The header and at most 20 rows are kept; one field more already makes the file
     // too high, so nothing after it is looked at.
-    const QList<QByteArray> fields = firstFields(data, 22);
-    if (fields.size() < 2)
-        return R::failure(QStringLiteral("%1 field(s); a header and at least one row are needed")
-                              .arg(fields.size()));
+    FieldReader reader(data);
     // The header line is not tested: the first field is skipped whatever it says.
-    const qsizetype width = digitsOf(fields[1].trimmed()).size();
-    const qsizetype height = fields.size() - 1;
+    if (!reader.SkipField())
+        return R::failure(
+            QStringLiteral("an empty file; a header and at least one row are needed"));
+    QList<QByteArray> rows;
+    int lastLine = 0;
+    QByteArray field;
+    while (rows.size() <= 20) {
+        const int line = reader.line();
+        if (!reader.ReadField(field))
+            break;
+        if (const QString fault = classicRowFault(field, line, line == lastLine); !fault.isEmpty())
+            return R::failure(fault);
+        lastLine = line;
+        rows.append(field);
+    }
+    if (rows.isEmpty())
+        return R::failure(QStringLiteral("line 2: no row follows the header line"));
+    const qsizetype width = digitsOf(rows[0].trimmed()).size();
+    const qsizetype height = rows.size();
     if (width < 1 || width > 20)
         return R::failure(QStringLiteral("line 2: width %1 is outside 1..20").arg(width));
     if (height > 20)
@@ -112,7 +166,7 @@ Result<Z80Sprite> parseZ80(const QByteArray &data) {
     sprite.painted.assign(static_cast<size_t>(width * height), false);
     for (int r = 0; r < sprite.height; ++r) {
         // Later rows are not trimmed.
-        const QByteArray digits = digitsOf(fields[r + 1]);
+        const QByteArray digits = digitsOf(rows[r]);
         for (int c = 0; c < sprite.width; ++c) {
             if (c < digits.size() && digits[c] == '1')
                 sprite.painted[static_cast<size_t>(r * sprite.width + c)] = true;

@@ -44,9 +44,13 @@ bool hasZ80WidthLine(const QByteArray &data);
 
 // Parses a whole Z80 sprite file. A classic file: the width comes from the first row
 // (the characters after its first "%"), the height from the number of fields after the
-// header line. A file whose second line is "; width N" is read line by line: each line
-// holding "%" digits is a row, its comma-separated bytes joined and cut to N. Both
-// sizes must lie in 1..20. Short rows give blank cells, longer ones are cut.
+// header line; a short row gives blank cells, a longer one is cut. A row that only the
+// other settings write (several values on one line, a directive other than ".db",
+// ".dw" or ".dd", text that is no digits) is refused, naming its line: such a file has
+// lost the "; width N" line it needs. A file whose second line is "; width N" is read
+// line by line: each line holding "%" digits is a row, its comma-separated bytes joined;
+// a row with fewer than N digits, or with a 1 past the N-th (the padding of a whole
+// byte), is refused, naming its line. Both sizes must lie in 1..20.
 Result<Z80Sprite> parseZ80(const QByteArray &data);
 
 // Paints the sprite into rows 1..height, columns 0..width-1 of a grid the caller has
