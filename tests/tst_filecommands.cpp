@@ -459,8 +459,14 @@ void TestFileCommands::openAndImportSayWhy() {
         QVERIFY2(!watch.readerWaited(), "a reader waited on the FIFO");
     }
     message.replace("PATH", target).replace("NAME", QFileInfo(target).fileName());
-    QCOMPARE(platform_->messageTexts(), QStringList{message});
-    QCOMPARE(platform_->messages.constFirst().icon, Platform::Icon::Critical);
+    QStringList shown = platform_->messageTexts();
+    // As "nobody" the editor cannot keep the last folder in root's settings either, and
+    // says so before the refusal.
+    if (special == int(Special::Unreadable) && shown.size() == 2 &&
+        shown.constFirst().startsWith(QStringLiteral("Your choices could not be kept")))
+        shown.removeFirst();
+    QCOMPARE(shown, QStringList{message});
+    QCOMPARE(platform_->messages.constLast().icon, Platform::Icon::Critical);
     QCOMPARE(describe(f), before);
 }
 
