@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +42,15 @@ inline QString scratchFile(const QString &name, const QByteArray &bytes) {
         std::abort();
     }
     return path;
+}
+
+// Keeps Qt's own warnings (a decoder's complaint about a broken file, which every other
+// input brings) out of the log; a fatal message is still printed.
+inline void silenceQtWarnings() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(text));
+    });
 }
 
 [[noreturn]] inline void fail(const char *what, const char *file, int line) {

@@ -1,4 +1,5 @@
 // The document (what it tells its views), opening and saving sprites as whole files.
+#include "document/settingsstore.h"
 #include "document/spritedocument.h"
 #include "document/spritefile.h"
 #include "support/testfiles.h"
@@ -250,6 +251,30 @@ private slots:
         QCOMPARE(readFile(target), buildSpriteFiles(z80, target).files.front().text);
         QVERIFY(
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // Every key read from a settings file is written so that it reads back the same, so a
+    // save keeps a hand-edited line that the editor does not use.
+    void settingsKeysReadBackAsWritten_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("grouped") << QByteArray("[output]\nname=v\n") << "output/name";
+        QTest::newRow("slash in a key") << QByteArray("[a]\nb/c=v\n") << "a/b/c";
+        QTest::newRow("key ends in a slash") << QByteArray("label/=v\n") << "label/";
+        QTest::newRow("blank before the slash") << QByteArray("a /b=v\n") << "a /b";
+        QTest::newRow("blank after the slash") << QByteArray("a/ b=v\n") << "a/ b";
+        QTest::newRow("General as a key's group") << QByteArray("General/x=v\n") << "General/x";
+        QTest::newRow("name like a comment") << QByteArray("x/;y=v\n") << "x/;y";
+        QTest::newRow("name like a group") << QByteArray("x/[y=v\n") << "x/[y";
+        QTest::newRow("bracket before the slash") << QByteArray("x]/y=v\n") << "x]/y";
+        QTest::newRow("group like a comment") << QByteArray("[;g]\na /b=v\n") << ";g/a /b";
+    }
+    void settingsKeysReadBackAsWritten() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, key);
+        const SettingsStore::Values expected = {{key, QStringLiteral("v")}};
+        QCOMPARE(SettingsStore::parse(text), expected);
+        QCOMPARE(SettingsStore::parse(SettingsStore::serialize(expected)), expected);
     }
 };
 

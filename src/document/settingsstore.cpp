@@ -79,6 +79,37 @@ QString unquoted(const QByteArray &raw) {
     return QString::fromUtf8(out);
 }
 
+// Whether a "key=value" line gives back the key name: not blank at either end, and not
+// read as a comment or a group line.
+bool readsBackAsName(const QString &name) {
+    return !name.isEmpty() && name == name.trimmed() && !name.contains(QLatin1Char('=')) &&
+           !name.contains(QLatin1Char('\n')) && !name.startsWith(QLatin1Char(';')) &&
+           !name.startsWith(QLatin1Char('#')) && !name.startsWith(QLatin1Char('['));
+}
+
+// Whether a "[group]" line gives back the group.
+bool readsBackAsGroup(const QString &group) {
+    return !group.isEmpty() && group == group.trimmed() && !group.contains(QLatin1Char(']')) &&
+           !group.contains(QLatin1Char('\n')) && group != kGeneral;
+}
+
+// The group a key is written under and its name there: the part before the last '/' that
+// reads back as a group line and the rest as a key name, else the whole key under
+// [General]. A key that reads back neither way (one parse never gives) stays split at its
+// last '/'.
+std::pair<QString, QString> placeOf(const QString &key) {
+    for (qsizetype slash = key.lastIndexOf(QLatin1Char('/')); slash >= 0;
+         slash = slash > 0 ? key.lastIndexOf(QLatin1Char('/'), slash - 1) : -1) {
+        const QString group = key.left(slash), name = key.mid(slash + 1);
+        if (readsBackAsGroup(group) && readsBackAsName(name))
+            return {group, name};
+    }
+    if (readsBackAsName(key))
+        return {kGeneral, key};
+    const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
+    return {slash < 0 ? kGeneral : key.left(slash), slash < 0 ? key : key.mid(slash + 1)};
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(const QString &path) : path_(path) {
@@ -152,12 +183,12 @@ SettingsStore::Values SettingsStore::parse(const QByteArray &text) {
 }
 
 QByteArray SettingsStore::serialize(const Values &values) {
-    // Grouped by the part before the last '/'; keys without one under [General].
+    // Grouped by placeOf: mostly the part before the last '/', keys without one under
+    // [General].
     std::map<QString, std::map<QString, QString>> groups;
     for (const auto &[key, value] : values) {
-        const qsizetype slash = key.lastIndexOf(QLatin1Char('/'));
-        const QString group = slash < 0 ? kGeneral : key.left(slash);
-        groups[group][slash < 0 ? key : key.mid(slash + 1)] = value;
+        const auto [group, name] = placeOf(key);
+        groups[group][name] = value;
     }
     QByteArray out;
     for (const auto &[group, entries] : groups) {
