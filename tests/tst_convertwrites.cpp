@@ -1,6 +1,7 @@
 // tilemint-convert's outputs when a write fails or the target is not a plain file, run as
 // a real process: a size limit in the child (RLIMIT_FSIZE, SIGXFSZ ignored) stands in for
 // a full disk; devices and FIFOs as -o; and converters writing the same sprite at once.
+#include "support/fiforeader.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 
 #include <csignal>
 #include <memory>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -152,19 +152,10 @@ private slots:
 
         const QString pipe = dir.filePath(QStringLiteral("pipe.inc"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        QByteArray received;
-        std::thread reader([&] {
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY);
-            char buffer[4096];
-            ssize_t n = 0;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-                received.append(buffer, n);
-            ::close(fd);
-        });
+        FifoReader reader(pipe);
         r = convert({kBall, "-o", pipe, "--palette", kPalette}, dir.path());
-        reader.join();
         QCOMPARE(r.status, 0);
-        QCOMPARE(received, readFile(kBall));
+        QCOMPARE(reader.bytes(), readFile(kBall));
 
         // A C sprite's three files into a FIFO named .spr: refused, nothing made beside it.
         const QString setPipe = dir.filePath(QStringLiteral("set.spr"));

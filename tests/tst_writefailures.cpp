@@ -8,6 +8,7 @@
 #include "palette/palette.h"
 #include "spritefiles/filewrite.h"
 #include "spritefiles/textchannel.h"
+#include "support/fiforeader.h"
 #include "support/filesizelimit.h"
 #include "support/sprites.h"
 #include "support/testfiles.h"
@@ -21,7 +22,6 @@
 
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,8 +32,8 @@ using namespace tilemint::testing;
 
 namespace {
 
-const QStringList kValues{"0x00", "0x69", "0x70", "0x0F", "0x27", "0x0F", "0x0F", "0x0F",
-                          "0x0F", "0x0F", "0x0F", "0x0F", "0x0F", "0x0F", "0x0F"};
+// The value table of the default palette.
+const QStringList kValues = *paletteValueTable(defaultPalette());
 
 Sprite sampleSprite(OutputMode mode) {
     Sprite s = spriteOf({"1.0.4", "42..1", "0.0.0"}, kWhite, mode);
@@ -250,19 +250,10 @@ private slots:
         QTemporaryDir dir;
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        QByteArray received;
-        std::thread reader([&] {
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY);
-            char buffer[256];
-            ssize_t n = 0;
-            while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-                received.append(buffer, n);
-            ::close(fd);
-        });
+        FifoReader reader(pipe);
         const QString error = writeFileWhole(pipe, "through the pipe\r\n", SpecialTarget::Stream);
-        reader.join();
         QCOMPARE(error, QString());
-        QCOMPARE(received, QByteArray("through the pipe\r\n"));
+        QCOMPARE(reader.bytes(), QByteArray("through the pipe\r\n"));
         QCOMPARE(folderListing(dir.path()), QStringList{QStringLiteral("pipe")});
     }
 
