@@ -341,7 +341,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     // Open finds the mode from the main file, then the reader gives the cells back.
     const QByteArray &main = files.files.front().text;
-    FUZZ_CHECK(detectFileFormat(main) == s.mode);
+    FUZZ_CHECK(spriteModeOf(detectInputKind(main)) == s.mode);
     if (s.mode == OutputMode::Z80) {
         FUZZ_CHECK(hasZ80WidthLine(main) == !settings.z80Classic());
         const Result<Z80Sprite> z80 = parseZ80(main);
