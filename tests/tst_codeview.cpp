@@ -1,7 +1,6 @@
 // The code view: its text is the main file Save writes, it follows every change, each
 // cell maps to its value or digit and back, Copy, the reason shown when no text can be
 // made; the status bar and the picker's swatches.
-#include "shell/codetext.h"
 #include "shell/codeview.h"
 #include "shell/form1.h"
 #include "shell/form4.h"
@@ -22,9 +21,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QToolTip>
 #include <QUndoStack>
 #include <QtTest>
@@ -230,26 +231,6 @@ private slots:
 
     // The pointer itself: moving over a cell of the grid marks its value in the text,
     // leaving the grid clears the mark, and the tooltip at a cell names it.
-    // The text's frame is the style's frame line, filled instead of stroked: the same
-    // pixels as a plain scroll area's frame, all round.
-    void codeFrameIsTheStyles() {
-        CodeText text;
-        text.setLines({QStringLiteral("db 0x0F")});
-        QAbstractScrollArea plain;
-        plain.setPalette(text.palette());
-        for (QWidget *w : {static_cast<QWidget *>(&text), static_cast<QWidget *>(&plain)})
-            w->resize(200, 120);
-        const QImage ours = renderWidget(text);
-        const QImage theirs = renderWidget(plain);
-        for (int x = 0; x < 200; ++x)
-            for (int y : {0, 119})
-                QCOMPARE(QColor(ours.pixel(x, y)), QColor(theirs.pixel(x, y)));
-        for (int y = 0; y < 120; ++y)
-            for (int x : {0, 199})
-                QCOMPARE(QColor(ours.pixel(x, y)), QColor(theirs.pixel(x, y)));
-        QVERIFY(QColor(ours.pixel(0, 60)) != QColor(Qt::magenta)); // a frame was painted
-    }
-
     void pointerOverGrid_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("tip"); // of row 3, column 4
@@ -330,6 +311,72 @@ private slots:
         f.codeView->scheduleUpdate();
         QCoreApplication::processEvents();
         QVERIFY(f.codeView->shownNotes().startsWith(QStringLiteral("The label \"ax\"")));
+    }
+
+    // A drag over the grid brings the text up to date line by line: the selection made in
+    // the text, its scroll position and the cell its cursor marks all stay.
+    void dragKeepsSelectionAndScroll() {
+        Form1 &f = *form_;
+        f.document().setSprite(colourful(20, 20, OutputMode::X86));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCoreApplication::processEvents();
+        auto *pane = f.findChild<CodeView *>(QStringLiteral("codeView"));
+        QVERIFY(pane);
+        auto *text = pane->findChild<QPlainTextEdit *>(QStringLiteral("codeText"));
+        QVERIFY(text);
+        QVERIFY(text->isVisible());
+
+        // From the value of row 6, column 3 to the end of the value of row 6, column 7.
+        pane->highlightCell(5, 2);
+        const CellSpan from = pane->highlightedSpan();
+        pane->highlightCell(5, 6);
+        const CellSpan to = pane->highlightedSpan();
+        pane->highlightCell(-1, -1);
+        QCOMPARE(from.line, to.line);
+        QTextCursor selection(text->document()->findBlockByNumber(from.line));
+        const int at = selection.position();
+        selection.setPosition(at + from.column);
+        selection.setPosition(at + to.column + to.length, QTextCursor::KeepAnchor);
+        text->setTextCursor(selection);
+        const QString selected = text->textCursor().selectedText();
+        QCOMPARE(pane->markedRow(), 5);
+        QCOMPARE(pane->markedColumn(), 6);
+        QScrollBar *h = text->horizontalScrollBar();
+        QScrollBar *v = text->verticalScrollBar();
+        QVERIFY(h->maximum() > 0);
+        h->setValue(h->maximum() / 2);
+        v->setValue(v->maximum());
+        const int hValue = h->value();
+        const int vValue = v->value();
+
+        // A stroke over cells of the selection's line and of another line.
+        auto centre = [&f](int r, int c) {
+            return f.Frame1->cellRect(Grid::index(r + 1, c)).center();
+        };
+        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, centre(5, 10));
+        QCoreApplication::processEvents();
+        for (const QPoint &cell : {QPoint(11, 5), QPoint(12, 5), QPoint(12, 6), QPoint(3, 7)}) {
+            QTest::mouseMove(f.Frame1, centre(cell.y(), cell.x()));
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, centre(7, 3));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.undoStack()->count(), 1);
+
+        QCOMPARE(pane->shownText() + QLatin1Char('\n'),
+                 pane->currentCode().lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QVERIFY(pane->shownText()
+                    .split(QLatin1Char('\n'))
+                    .value(from.line)
+                    .contains(valueOf(kLightBlue)));
+        QCOMPARE(text->textCursor().selectedText(), selected);
+        QCOMPARE(text->textCursor().anchor(), at + from.column);
+        QCOMPARE(text->textCursor().position(), at + to.column + to.length);
+        QCOMPARE(h->value(), hValue);
+        QCOMPARE(v->value(), vValue);
+        QCOMPARE(pane->markedRow(), 5);
+        QCOMPARE(pane->markedColumn(), 6);
     }
 
     void copyPutsTextOnClipboard() {

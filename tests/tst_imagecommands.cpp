@@ -1,7 +1,6 @@
 // Images and everyday edits in the main window: Import and Export Image, Copy and Paste
 // Image, the flips, quarter turns and shifts with their shortcuts, each one undo step.
 #include "images/spriteimage.h"
-#include "shell/codetext.h"
 #include "shell/codeview.h"
 #include "shell/form1.h"
 #include "shell/imagescaledialog.h"
@@ -21,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -221,12 +221,16 @@ private slots:
         f.codeView->ensureReady();
         f.document().setSprite(spriteOf({"1.", ".2"}));
         QCoreApplication::processEvents();
-        CodeText *text = f.codeView->textView();
-        QVERIFY(!text->lines().isEmpty());
-        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->characterRect(1, 0).center());
+        auto *text = f.findChild<QPlainTextEdit *>(QStringLiteral("codeText"));
+        QVERIFY(text);
+        QVERIFY(!text->toPlainText().isEmpty());
+        QTextCursor line1(text->document()->findBlockByNumber(1));
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {},
+                          text->cursorRect(line1).center() + QPoint(1, 0));
         QVERIFY(text->hasFocus());
         QTest::keyClick(text, Qt::Key_Right, Qt::ShiftModifier);
-        QVERIFY(text->hasSelection());
+        QVERIFY(text->textCursor().hasSelection());
+        QTest::keyClick(text, Qt::Key_H, Qt::ShiftModifier);
         QCOMPARE(f.undoStack()->count(), 0);
 
         // A click on a cell outside the sprite changes nothing and takes the focus.
@@ -237,6 +241,12 @@ private slots:
         QTest::keyClick(f.Frame1, Qt::Key_H, Qt::ShiftModifier);
         QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Flip Horizontal"));
         QCOMPARE(rowsOf(f.document().sprite()), (QStringList{".1", "2."}));
+
+        // A shortcut that is no text key acts while the code text has the focus.
+        text->setFocus();
+        QVERIFY(text->hasFocus());
+        QTest::keyClick(text, Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Rotate Clockwise"));
     }
 
     // --- Import Image ---------------------------------------------------------------

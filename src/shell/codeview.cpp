@@ -3,7 +3,6 @@
 #include "canvas/colors.h"
 #include "canvas/tools.h"
 #include "document/spritefile.h"
-#include "shell/codetext.h"
 #include "shell/form1.h"
 #include "shell/spriteframe.h"
 
@@ -15,13 +14,18 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tilemint {
 
@@ -44,10 +48,180 @@ QFont codeFont() {
     return fixed;
 }
 
+// The keys that move the cursor, each with its selecting twin.
+struct Move {
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+};
+constexpr Move kMoves[] = {
+    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar},
+    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar},
+    {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord},
+    {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord},
+    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine},
+    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine},
+    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage},
+    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage},
+    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine},
+    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine},
+    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument},
+    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument},
+};
+
+// A read-only QPlainTextEdit claims no key before the window's shortcuts; this claims the
+// ones the code text answers, and no other.
+class CodeTextKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            isOwnKey(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool isOwnKey(const QKeyEvent *e) {
+        if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll))
+            return true;
+        return std::any_of(std::begin(kMoves), std::end(kMoves), [e](const Move &m) {
+            return e->matches(m.move) || e->matches(m.select);
+        });
+    }
+};
+
+// The characters of `from` that `to` changes: the first, and how many at the end stay.
+void changedPart(const QString &from, const QString &to, int *start, int *keptAtEnd) {
+    const int shorter = int(std::min(from.size(), to.size()));
+    int a = 0;
+    while (a < shorter && from[a] == to[a])
+        ++a;
+    int b = 0;
+    while (b < shorter - a && from[from.size() - 1 - b] == to[to.size() - 1 - b])
+        ++b;
+    *start = a;
+    *keptAtEnd = b;
+}
+
 } // namespace
+
+QPlainTextEdit *makeCodeText(QWidget *parent) {
+    auto *text = new QPlainTextEdit(parent);
+    text->setObjectName(QStringLiteral("codeText"));
+    text->setAccessibleName(QStringLiteral("Code"));
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setUndoRedoEnabled(false);
+    text->setFont(codeFont());
+    text->installEventFilter(new CodeTextKeys(text));
+    return text;
+}
+
+void setCodeLines(QPlainTextEdit &text, const QStringList &lines) {
+    QTextDocument *doc = text.document();
+    if (doc->isEmpty()) {
+        // Nothing shown, so no cursor, selection or scroll to keep: the text starts at its top.
+        text.setPlainText(lines.join(QLatin1Char('\n')));
+        return;
+    }
+    QStringList shown;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        shown.append(b.text());
+    // A document holds at least one line, maybe empty.
+    const QStringList wanted = lines.isEmpty() ? QStringList{QString()} : lines;
+    const int oldCount = int(shown.size());
+    const int newCount = int(wanted.size());
+    // The lines alike at the start and at the end stay untouched.
+    int first = 0;
+    while (first < oldCount && first < newCount && shown[first] == wanted[first])
+        ++first;
+    if (first == oldCount && first == newCount)
+        return;
+    int tail = 0;
+    while (tail < oldCount - first && tail < newCount - first &&
+           shown[oldCount - 1 - tail] == wanted[newCount - 1 - tail])
+        ++tail;
+    const int oldEnd = oldCount - tail;
+    const int newEnd = newCount - tail;
+    const int paired = std::min(oldEnd, newEnd) - first;
+
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    // A line in the place of a line: only its changed characters are replaced, the new
+    // ones put in after the old before these go, so a cursor or a selection at either end
+    // of them keeps its column.
+    for (int i = first; i < first + paired; ++i) {
+        if (shown[i] == wanted[i])
+            continue;
+        int start = 0;
+        int kept = 0;
+        changedPart(shown[i], wanted[i], &start, &kept);
+        const int at = doc->findBlockByNumber(i).position();
+        const int oldStop = at + int(shown[i].size()) - kept;
+        c.setPosition(oldStop);
+        c.insertText(wanted[i].mid(start, wanted[i].size() - start - kept));
+        c.setPosition(at + start);
+        c.setPosition(oldStop, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    if (newEnd > oldEnd) {
+        // Lines added: before the untouched end, or after the last line.
+        const QString added = wanted.mid(oldEnd, newEnd - oldEnd).join(QLatin1Char('\n'));
+        if (oldEnd < oldCount) {
+            c.setPosition(doc->findBlockByNumber(oldEnd).position());
+            c.insertText(added + QLatin1Char('\n'));
+        } else {
+            c.setPosition(doc->characterCount() - 1);
+            c.insertText(QLatin1Char('\n') + added);
+        }
+    } else if (oldEnd > newEnd) {
+        // Lines gone [newEnd, oldEnd), with the line break before them (or, at the start,
+        // the one after them: the untouched end follows).
+        const QTextBlock last = doc->findBlockByNumber(oldEnd - 1);
+        if (newEnd > 0) {
+            const QTextBlock before = doc->findBlockByNumber(newEnd - 1);
+            c.setPosition(before.position() + before.length() - 1);
+            c.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        } else {
+            c.setPosition(0);
+            c.setPosition(last.next().position(), QTextCursor::KeepAnchor);
+        }
+        c.removeSelectedText();
+    }
+    c.endEditBlock();
+}
+
+void bringIntoSight(QPlainTextEdit &text, int line, int column, int length) {
+    const QTextBlock block = text.document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    const int end = block.length() - 1;
+    QTextCursor c(block);
+    c.setPosition(block.position() + std::clamp(column, 0, end));
+    QRect r = text.cursorRect(c);
+    c.setPosition(block.position() + std::clamp(column + length, 0, end));
+    r = r.united(text.cursorRect(c));
+    const QRect view = text.viewport()->rect();
+    QScrollBar *h = text.horizontalScrollBar();
+    if (r.left() < view.left())
+        h->setValue(h->value() + r.left() - view.left() - 8);
+    else if (r.right() > view.right())
+        h->setValue(h->value() + r.right() - view.right() + 8);
+    // Unwrapped, the vertical bar counts lines.
+    if (r.top() < view.top() || r.bottom() > view.bottom()) {
+        const int shown = std::max(1, view.height() / std::max(1, r.height()));
+        text.verticalScrollBar()->setValue(std::max({0, line - 2, line - shown + 1}));
+    }
+}
 
 CodeView::CodeView(Form1 &form, QWidget *parent)
     : QWidget(parent), form_(form), frame_(form.Frame1) {
+    setObjectName(QStringLiteral("codeView"));
     // The tooltip of a cell works with the pane hidden too.
     frame_->installEventFilter(this);
 }
@@ -93,9 +267,8 @@ void CodeView::ensureReady() {
     copy_->setFocusPolicy(Qt::NoFocus);
     connect(copy_, &QPushButton::clicked, this, [this] { copyToClipboard(); });
 
-    text_ = new CodeText(this);
-    text_->setFont(codeFont());
-    connect(text_, &CodeText::cursorPositionChanged, this, [this] { cursorMoved(); });
+    text_ = makeCodeText(this);
+    connect(text_, &QPlainTextEdit::cursorPositionChanged, this, [this] { cursorMoved(); });
 
     reason_ = new QLabel(this);
     reason_->setWordWrap(true);
@@ -221,7 +394,7 @@ bool CodeView::copyToClipboard() {
 }
 
 QString CodeView::shownText() const {
-    return text_ && !text_->isHidden() ? text_->text() : QString();
+    return text_ && !text_->isHidden() ? text_->toPlainText() : QString();
 }
 
 QString CodeView::shownReason() const {
@@ -236,7 +409,9 @@ void CodeView::showCode(const SpriteCode &code) {
     reason_->hide();
     text_->show();
     copy_->setEnabled(true);
-    text_->setLines(code.lines);
+    replacing_ = true;
+    setCodeLines(*text_, code.lines);
+    replacing_ = false;
     // What Save would tell after writing this text (a value its type cannot hold).
     notes_->setText(code.notes.join(QLatin1Char('\n')));
     notes_->setVisible(!code.notes.isEmpty());
@@ -246,7 +421,9 @@ void CodeView::showCode(const SpriteCode &code) {
 
 void CodeView::showReason(const QString &reason) {
     text_->hide();
+    replacing_ = true;
     text_->clear();
+    replacing_ = false;
     reason_->setText(reason);
     reason_->show();
     notes_->hide();
@@ -280,26 +457,42 @@ void CodeView::applyHighlight(bool scrollTo) {
     const int column = hoverRow_ >= 0 ? hoverColumn_ : markedColumn_;
     const bool known = placed(row, column);
     highlight_ = CellSpan{0, 0, 0};
+    QList<QTextEdit::ExtraSelection> selections;
     if (known) {
         highlight_ = code_.span(row, column);
+        const QTextBlock block = text_->document()->findBlockByNumber(highlight_.line);
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.setPosition(block.position() + highlight_.column);
+        mark.cursor.setPosition(block.position() + highlight_.column + highlight_.length,
+                                QTextCursor::KeepAnchor);
+        mark.format.setBackground(QColor(0xFF, 0xD8, 0x4D));
+        mark.format.setForeground(QColor(Qt::black));
+        selections.append(mark);
         // Brings the value into sight without moving the text cursor.
         if (scrollTo)
-            text_->ensureVisible(highlight_.line, highlight_.column, highlight_.length);
+            bringIntoSight(*text_, highlight_.line, highlight_.column, highlight_.length);
     }
-    text_->setHighlight(highlight_.line, highlight_.column, highlight_.length);
+    text_->setExtraSelections(selections);
 }
 
 void CodeView::placeCursor(int line, int column) {
-    if (!isReady() || line < 0 || line >= text_->lines().size())
+    if (!isReady())
         return;
-    text_->setCursor(line, column);
+    const QTextBlock block = text_->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return;
+    QTextCursor c(block);
+    c.setPosition(block.position() + std::clamp(column, 0, block.length() - 1));
+    text_->setTextCursor(c);
 }
 
 void CodeView::cursorMoved() {
-    if (!code_.ok())
+    if (replacing_ || !code_.ok())
         return;
-    const int line = text_->cursorLine();
-    const int column = text_->cursorColumn();
+    const QTextCursor cursor = text_->textCursor();
+    const int line = cursor.blockNumber();
+    const int column = cursor.positionInBlock();
     // The cell whose value holds the cursor; else the value before it on its line (the
     // cursor is on a separator), else the line's first value (it is on the directive).
     int found = -1;

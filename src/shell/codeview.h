@@ -1,7 +1,8 @@
 #pragma once
 
 // The code view: the pane beside the grid that shows the main file as Save would write
-// it now, with Copy, and the link between a cell and the value or digit it becomes.
+// it now, with Copy, and the link between a cell and the value or digit it becomes. Its
+// text is a read-only QPlainTextEdit named "codeText".
 
 #include "canvas/modes.h"
 #include "palette/palette.h"
@@ -13,12 +14,24 @@
 
 class QFileSystemWatcher;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace tilemint {
 
-class CodeText;
 class Form1;
+
+// The code text as the pane makes it: read-only, in a fixed-width font, no wrapping, named
+// "codeText". While it has the focus it claims only the keys that move the cursor, select,
+// Copy and Select All; every other shortcut reaches the window.
+QPlainTextEdit *makeCodeText(QWidget *parent = nullptr);
+// Shows these lines in `text`, replacing in one edit block only the lines that differ from
+// the ones shown (and in each only the characters that differ), so the cursor, the
+// selection and the scroll position stay where they were.
+void setCodeLines(QPlainTextEdit &text, const QStringList &lines);
+// Scrolls `text` the least that brings `length` characters of `line` from `column` into
+// sight (a line out of sight comes in with two lines above it); the cursor stays.
+void bringIntoSight(QPlainTextEdit &text, int line, int column, int length);
 
 class CodeView : public QWidget {
     Q_OBJECT
@@ -68,7 +81,6 @@ public:
     QSize sizeHint() const override { return QSize(460, 453); }
     QSize minimumSizeHint() const override { return QSize(240, 200); }
 
-    CodeText *textView() const { return text_; }
     QPushButton *copyButton() const { return copy_; }
 
 protected:
@@ -98,7 +110,7 @@ private:
 
     Form1 &form_;
     QWidget *frame_; // the grid, whose pointer events the view watches
-    CodeText *text_ = nullptr;
+    QPlainTextEdit *text_ = nullptr;
     QLabel *reason_ = nullptr;
     QLabel *notes_ = nullptr;
     QPushButton *copy_ = nullptr;
@@ -108,6 +120,7 @@ private:
     bool pending_ = false;
     bool dirty_ = true;
     bool readyAsked_ = false;
+    bool replacing_ = false; // the shown text is being replaced: its cursor moves are no choice
     CellSpan highlight_{0, 0, 0};
     int hoverRow_ = -1;
     int hoverColumn_ = -1;

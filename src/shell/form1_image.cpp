@@ -2,7 +2,6 @@
 // Paste Image, the flips, quarter turns and shifts in the Edit menu. Images become sprites
 // and sprites images in images/spriteimage.h, the edits are canvas/transforms.h's; these
 // procedures ask for paths, tell what was refused and make the undo steps.
-#include "shell/codetext.h"
 #include "shell/form1.h"
 
 #include "images/spriteimage.h"
@@ -39,9 +38,8 @@ QString importFilter() {
 // A widget where Shift with a letter types and Shift with an arrow selects.
 bool isTextWidget(const QWidget *w) {
     for (; w; w = w->parentWidget()) {
-        if (qobject_cast<const CodeText *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
-            qobject_cast<const QTextEdit *>(w) || qobject_cast<const QLineEdit *>(w) ||
-            qobject_cast<const QAbstractSpinBox *>(w))
+        if (qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QTextEdit *>(w) ||
+            qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w))
             return true;
         if (w->isWindow())
             break;
