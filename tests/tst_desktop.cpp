@@ -58,8 +58,9 @@ class TestDesktop : public QObject {
     }
 
 private slots:
-    // The program's icon holds every size of the icon theme's PNGs, each with the PNG's
-    // own pixels, so the desktop can take the size it wants.
+    // The program's icon holds every size of the icon theme's PNGs up to 64 px (the
+    // larger ones are the launchers'), each with the PNG's own pixels, so the desktop can
+    // take the size it wants.
     void programIconHasEverySize() {
         const QString themed = QStringLiteral(TILEMINT_TEST_DATA "/../../data/icons/hicolor");
         const QStringList folders =
@@ -70,10 +71,12 @@ private slots:
                              QStringLiteral("/apps/internal.tilemint.Tilemint.png"));
             QVERIFY2(!png.isNull(), qPrintable(folder));
             QCOMPARE(QStringLiteral("%1x%2").arg(png.width()).arg(png.height()), folder);
+            if (png.width() > 64)
+                continue;
             // As a pixmap holds it.
             expected.insert(png.width(), png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
-        QVERIFY(expected.size() >= 6);
+        QVERIFY(expected.size() >= 4);
         const QIcon icon = programIcon();
         QList<int> sides;
         for (const QSize &size : icon.availableSizes()) {
