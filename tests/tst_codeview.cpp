@@ -503,6 +503,42 @@ private slots:
         QCOMPARE(mode->width(), mode->sizeHint().width());
     }
 
+    // A message stands beside the state where it has room, and in its place, whole, where
+    // it has not (the code view hidden); the state comes back when the message goes.
+    void statusMessageHasRoom_data() {
+        QTest::addColumn<bool>("codeShown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("besideState");
+        const QString copied = QStringLiteral("The code is on the clipboard.");
+        QTest::newRow("code shown") << true << copied << true;
+        QTest::newRow("code hidden") << false << copied << false;
+        QTest::newRow("code shown, long")
+            << true << QStringLiteral("Nothing was copied: ") + QString(80, QLatin1Char('x'))
+            << false;
+    }
+    void statusMessageHasRoom() {
+        QFETCH(bool, codeShown);
+        QFETCH(QString, message);
+        QFETCH(bool, besideState);
+        Form1 &f = *form_;
+        f.setCodeShown(codeShown);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QStatusBar *bar = f.statusBar();
+        bar->showMessage(message);
+        QCOMPARE(bar->currentMessage(), message);
+        for (const char *name : kStatusLabels)
+            QCOMPARE(statusLabel(f, name)->isVisible(), besideState);
+        if (besideState) {
+            // The message ends before the first part begins.
+            const int first = placeIn(f, statusLabel(f, "statusMode")).left();
+            QVERIFY(bar->fontMetrics().horizontalAdvance(message) < first);
+        }
+        bar->clearMessage();
+        for (const char *name : kStatusLabels)
+            QVERIFY2(statusLabel(f, name)->isVisible(), name);
+    }
+
     // Each part of the status bar tells what it is when the pointer rests on it; the
     // word "on" between the colours tells nothing.
     void statusBarToolTips_data() {

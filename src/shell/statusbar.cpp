@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kSwatchSide = 12;
 constexpr int kEdgeMargin = 4;
+constexpr int kPartSpacing = 6;  // QStatusBar's, between its widgets
+constexpr int kMessageRoom = 20; // QStatusBar's room left and right of a message
 constexpr int kColorSpacing = 4; // between a swatch, its name and "on"
 
 const QRgb kSwatchEdge = qRgb(0x40, 0x40, 0x40);
@@ -74,26 +77,48 @@ StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent) {
     tool_ = newLabel("statusTool", QStringLiteral("The drawing tool (Tools menu)"), this);
     // "Light Blue on White", each name after its swatch, closer together than the
     // bar's other parts.
-    auto *colors = new QWidget(this);
-    colors->setObjectName(QStringLiteral("statusColors"));
-    auto *row = new QHBoxLayout(colors);
+    colors_ = new QWidget(this);
+    colors_->setObjectName(QStringLiteral("statusColors"));
+    auto *row = new QHBoxLayout(colors_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kColorSpacing);
     const QString drawTip = QStringLiteral("The drawing colour");
     const QString backgroundTip = QStringLiteral("The background colour");
-    drawSwatch_ = newLabel("statusDrawSwatch", drawTip, colors);
-    draw_ = newLabel("statusDrawColor", drawTip, colors);
-    QLabel *on = newLabel("statusOn", QString(), colors);
+    drawSwatch_ = newLabel("statusDrawSwatch", drawTip, colors_);
+    draw_ = newLabel("statusDrawColor", drawTip, colors_);
+    QLabel *on = newLabel("statusOn", QString(), colors_);
     setWords(on, QStringLiteral("on"));
-    backgroundSwatch_ = newLabel("statusBackgroundSwatch", backgroundTip, colors);
-    background_ = newLabel("statusBackground", backgroundTip, colors);
+    backgroundSwatch_ = newLabel("statusBackgroundSwatch", backgroundTip, colors_);
+    background_ = newLabel("statusBackground", backgroundTip, colors_);
     for (QLabel *label : {drawSwatch_, draw_, on, backgroundSwatch_, background_})
         row->addWidget(label);
     size_ = newLabel("statusSize", QStringLiteral("The sprite's size"), this);
     addPermanentWidget(mode_);
     addPermanentWidget(tool_);
-    addPermanentWidget(colors);
+    addPermanentWidget(colors_);
     addPermanentWidget(size_);
+    connect(this, &QStatusBar::messageChanged, this, &StatusBar::makeRoomFor);
+}
+
+void StatusBar::makeRoomFor(const QString &message) {
+    const QList<QWidget *> state{mode_, tool_, colors_, size_};
+    bool room = true;
+    if (!message.isEmpty()) {
+        // The message's text with the bar's room around it, then each part with the
+        // spacing before it, and the margin at the window's edge.
+        int needed = fontMetrics().horizontalAdvance(message) + kMessageRoom + kEdgeMargin;
+        for (QWidget *part : state)
+            needed += kPartSpacing + part->sizeHint().width();
+        room = needed <= width();
+    }
+    for (QWidget *part : state)
+        part->setVisible(room);
+}
+
+void StatusBar::resizeEvent(QResizeEvent *event) {
+    QStatusBar::resizeEvent(event);
+    if (!currentMessage().isEmpty())
+        makeRoomFor(currentMessage());
 }
 
 void StatusBar::showState(const Sprite &sprite, Tool tool) {

@@ -21,7 +21,7 @@ QIcon colorSwatch(Rgb color);
 // The state stands in permanent labels, named for what they show ("statusMode",
 // "statusTool", "statusDrawSwatch", "statusDrawColor", "statusOn",
 // "statusBackgroundSwatch", "statusBackground", "statusSize"); showMessage() shows a
-// message beside them.
+// message beside them, or in their place while it has no room beside them.
 class StatusBar : public QStatusBar {
     Q_OBJECT
 public:
@@ -34,7 +34,13 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void makeRoomFor(const QString &message);
+
+    QWidget *colors_ = nullptr; // the swatches and names with "on" between them
     QLabel *mode_ = nullptr;
     QLabel *tool_ = nullptr;
     QLabel *drawSwatch_ = nullptr;
