@@ -6,13 +6,13 @@
 #include "shell/form4.h"
 #include "shell/outputsettingsdialog.h"
 #include "shell/spriteframe.h"
-#include "shell/statusline.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
 #include "support/formtest.h"
 #include "support/render.h"
 #include "support/testfiles.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolTip>
@@ -66,12 +67,25 @@ QString lf(QByteArray text) {
 
 } // namespace
 
+// A label of the status bar, by its name.
+QLabel *statusLabel(Form1 &f, const char *name) {
+    return f.statusBar()->findChild<QLabel *>(QLatin1String(name));
+}
+
 // The colour in the middle of a status-bar swatch.
-// The colour painted in the middle of a swatch of the status line.
-Rgb swatchColor(StatusLine *line, StatusLine::Part swatch) {
-    const QImage image = line->grab().toImage();
-    const QPoint centre = line->partRect(swatch).center() * line->devicePixelRatio();
-    return image.pixel(centre) & 0xFFFFFFu;
+Rgb swatchColor(Form1 &f, const char *name) {
+    const QImage image = statusLabel(f, name)->pixmap().toImage();
+    return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFFu;
+}
+
+// The status bar's labels in reading order.
+const char *const kStatusLabels[] = {"statusMode",       "statusTool", "statusDrawSwatch",
+                                     "statusDrawColor",  "statusOn",   "statusBackgroundSwatch",
+                                     "statusBackground", "statusSize"};
+
+// Where a label lies in the window.
+QRect placeIn(Form1 &f, QWidget *w) {
+    return QRect(w->mapTo(&f, QPoint(0, 0)), w->size());
 }
 
 class TestCodeView : public FormTest {
@@ -433,61 +447,172 @@ private slots:
     void statusBarShowsState() {
         Form1 &f = *form_;
         setSize(f, 12, 5);
-        QCOMPARE(f.statusLine->text(StatusLine::Size), QStringLiteral("12 wide, 5 high"));
-        QCOMPARE(f.statusLine->text(StatusLine::Mode), QStringLiteral("x86 mode"));
-        QCOMPARE(f.statusLine->text(StatusLine::ToolName), QStringLiteral("Pen"));
-        QCOMPARE(f.statusLine->text(StatusLine::Draw), QStringLiteral("Light Blue"));
-        QCOMPARE(f.statusLine->text(StatusLine::Background), QStringLiteral("White"));
-        QCOMPARE(swatchColor(f.statusLine, StatusLine::DrawSwatch), standardColor(kLightBlue));
-        // The parts stand left to right without overlapping, all inside the line.
-        for (int part = 1; part < StatusLine::kPartCount; ++part)
-            QVERIFY(f.statusLine->partRect(StatusLine::Part(part)).left() >
-                    f.statusLine->partRect(StatusLine::Part(part - 1)).right());
-        QVERIFY(f.statusLine->partRect(StatusLine::Size).right() < f.statusLine->width());
-        QVERIFY(f.statusLine->rect().contains(f.statusLine->partRect(StatusLine::DrawSwatch)));
+        auto text = [&f](const char *name) { return statusLabel(f, name)->text(); };
+        QCOMPARE(text("statusSize"), QStringLiteral("12 wide, 5 high"));
+        QCOMPARE(text("statusMode"), QStringLiteral("x86 mode"));
+        QCOMPARE(text("statusTool"), QStringLiteral("Pen"));
+        QCOMPARE(text("statusDrawColor"), QStringLiteral("Light Blue"));
+        QCOMPARE(text("statusOn"), QStringLiteral("on"));
+        QCOMPARE(text("statusBackground"), QStringLiteral("White"));
+        QCOMPARE(swatchColor(f, "statusDrawSwatch"), standardColor(kLightBlue));
         f.eraser_Click();
-        QCOMPARE(f.statusLine->text(StatusLine::ToolName), QStringLiteral("Eraser"));
+        QCOMPARE(text("statusTool"), QStringLiteral("Eraser"));
         f.C_Click();
         setColor(f, standardColor(12));
-        QCOMPARE(f.statusLine->text(StatusLine::Mode), QStringLiteral("C mode"));
-        QCOMPARE(f.statusLine->text(StatusLine::Draw), QStringLiteral("Light Red"));
-        QCOMPARE(swatchColor(f.statusLine, StatusLine::DrawSwatch), standardColor(12));
-        QCOMPARE(swatchColor(f.statusLine, StatusLine::BackgroundSwatch), standardColor(kWhite));
+        QCOMPARE(text("statusMode"), QStringLiteral("C mode"));
+        QCOMPARE(text("statusDrawColor"), QStringLiteral("Light Red"));
+        QCOMPARE(swatchColor(f, "statusDrawSwatch"), standardColor(12));
+        QCOMPARE(swatchColor(f, "statusBackgroundSwatch"), standardColor(kWhite));
         // The picker's background choice shows at once, and again after its undo.
         f.pickerb = false;
         f.chooseColor(2);
-        QCOMPARE(f.statusLine->text(StatusLine::Background), QStringLiteral("Green"));
-        QCOMPARE(swatchColor(f.statusLine, StatusLine::BackgroundSwatch), standardColor(2));
+        QCOMPARE(text("statusBackground"), QStringLiteral("Green"));
+        QCOMPARE(swatchColor(f, "statusBackgroundSwatch"), standardColor(2));
         f.pickerDone();
         f.undo->trigger();
-        QCOMPARE(f.statusLine->text(StatusLine::Background), QStringLiteral("White"));
-        QCOMPARE(swatchColor(f.statusLine, StatusLine::BackgroundSwatch), standardColor(kWhite));
+        QCOMPARE(text("statusBackground"), QStringLiteral("White"));
+        QCOMPARE(swatchColor(f, "statusBackgroundSwatch"), standardColor(kWhite));
+        QCOMPARE(swatchColor(f, "statusDrawSwatch"), standardColor(12));
     }
 
-    // Each part of the status line tells what it is when the pointer rests on it; the
-    // word "on" between the colours tells nothing.
-    void statusLineToolTips_data() {
-        QTest::addColumn<int>("part");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("mode") << int(StatusLine::Mode)
-                              << QStringLiteral("The output mode (Mode menu)");
-        QTest::newRow("tool") << int(StatusLine::ToolName)
-                              << QStringLiteral("The drawing tool (Tools menu)");
-        QTest::newRow("drawing swatch")
-            << int(StatusLine::DrawSwatch) << QStringLiteral("The drawing colour");
-        QTest::newRow("background")
-            << int(StatusLine::Background) << QStringLiteral("The background colour");
-        QTest::newRow("size") << int(StatusLine::Size) << QStringLiteral("The sprite's size");
-        QTest::newRow("on") << int(StatusLine::On) << QString();
+    // A screen reader reads each part by itself: a label by its words, a swatch by its
+    // colour's name, with the part's tip as its description.
+    void statusBarAccessibleNames() {
+        Form1 &f = *form_;
+        setSize(f, 3, 17);
+        f.C_Click();
+        const QStringList names{"C mode", "Pen",   "Light Blue", "Light Blue",
+                                "on",     "White", "White",      "3 wide, 17 high"};
+        for (int i = 0; i < names.size(); ++i) {
+            QLabel *label = statusLabel(f, kStatusLabels[i]);
+            QVERIFY2(label, kStatusLabels[i]);
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(label);
+            QVERIFY(a);
+            QCOMPARE(a->text(QAccessible::Name), names[i]);
+            QCOMPARE(a->text(QAccessible::Description), label->toolTip());
+        }
     }
-    void statusLineToolTips() {
-        QFETCH(int, part);
+
+    // The parts stand in reading order without overlapping, inside the bar, each whole;
+    // under a right-to-left layout their order is mirrored and each still reads as it
+    // does left to right.
+    void statusBarLaysOut_data() {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void statusBarLaysOut() {
+        QFETCH(bool, rightToLeft);
+        Form1 &f = *form_;
+        if (rightToLeft)
+            f.setLayoutDirection(Qt::RightToLeft);
+        setSize(f, 8, 8);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect bar = placeIn(f, f.statusBar());
+        QRect before;
+        for (const char *name : kStatusLabels) {
+            QLabel *label = statusLabel(f, name);
+            QVERIFY2(label && label->isVisible(), name);
+            const QRect r = placeIn(f, label);
+            QVERIFY2(bar.contains(r), name);
+            QVERIFY2(r.width() >= label->sizeHint().width(), name);
+            if (!before.isNull())
+                QVERIFY2(rightToLeft ? r.right() < before.left() : r.left() > before.right(), name);
+            before = r;
+        }
+        // "8 wide, 8 high" is drawn as a lone label draws it left to right.
+        QLabel *size = statusLabel(f, "statusSize");
+        QLabel plain(size->text());
+        plain.setFont(size->font());
+        plain.resize(size->size());
+        QCOMPARE(renderWidget(*size), renderWidget(plain));
+    }
+
+    // With the code view hidden the window keeps the designed block's width whatever the
+    // status bar holds; the longest state is cut at its end, its start stays in sight.
+    void statusBarNeverWidensTheWindow() {
+        Form1 &f = *form_;
+        f.setCodeShown(false);
+        setSize(f, 20, 20);
+        f.eraser_Click();
+        setColor(f, standardColor(13)); // Light Magenta
+        f.pickerb = false;
+        f.chooseColor(13);
+        f.pickerDone();
+        QCOMPARE(statusLabel(f, "statusBackground")->text(), QStringLiteral("Light Magenta"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QCOMPARE(f.sizeHint().width(), 380);
+        QCOMPARE(f.width(), 380);
+        QLabel *mode = statusLabel(f, "statusMode");
+        QVERIFY(placeIn(f, f.statusBar()).contains(placeIn(f, mode)));
+        QCOMPARE(mode->width(), mode->sizeHint().width());
+    }
+
+    // A message stands beside the state where it has room, and in its place, whole, where
+    // it has not (the code view hidden); the state comes back when the message goes.
+    void statusMessageHasRoom_data() {
+        QTest::addColumn<bool>("codeShown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("besideState");
+        const QString copied = QStringLiteral("The code is on the clipboard.");
+        QTest::newRow("code shown") << true << copied << true;
+        QTest::newRow("code hidden") << false << copied << false;
+        QTest::newRow("code shown, long")
+            << true << QStringLiteral("Nothing was copied: ") + QString(80, QLatin1Char('x'))
+            << false;
+    }
+    void statusMessageHasRoom() {
+        QFETCH(bool, codeShown);
+        QFETCH(QString, message);
+        QFETCH(bool, besideState);
+        Form1 &f = *form_;
+        f.setCodeShown(codeShown);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QStatusBar *bar = f.statusBar();
+        bar->showMessage(message);
+        QCOMPARE(bar->currentMessage(), message);
+        for (const char *name : kStatusLabels)
+            QCOMPARE(statusLabel(f, name)->isVisible(), besideState);
+        if (besideState) {
+            // The message ends before the first part begins.
+            const int first = placeIn(f, statusLabel(f, "statusMode")).left();
+            QVERIFY(bar->fontMetrics().horizontalAdvance(message) < first);
+        }
+        bar->clearMessage();
+        for (const char *name : kStatusLabels)
+            QVERIFY2(statusLabel(f, name)->isVisible(), name);
+    }
+
+    // Each part of the status bar tells what it is when the pointer rests on it; the
+    // word "on" between the colours tells nothing.
+    void statusBarToolTips_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("mode") << "statusMode" << QStringLiteral("The output mode (Mode menu)");
+        QTest::newRow("tool") << "statusTool" << QStringLiteral("The drawing tool (Tools menu)");
+        QTest::newRow("drawing swatch")
+            << "statusDrawSwatch" << QStringLiteral("The drawing colour");
+        QTest::newRow("drawing colour")
+            << "statusDrawColor" << QStringLiteral("The drawing colour");
+        QTest::newRow("on") << "statusOn" << QString();
+        QTest::newRow("background swatch")
+            << "statusBackgroundSwatch" << QStringLiteral("The background colour");
+        QTest::newRow("background")
+            << "statusBackground" << QStringLiteral("The background colour");
+        QTest::newRow("size") << "statusSize" << QStringLiteral("The sprite's size");
+    }
+    void statusBarToolTips() {
+        QFETCH(QString, label);
         QFETCH(QString, tip);
-        StatusLine *line = form_->statusLine;
+        QLabel *part = statusLabel(*form_, qPrintable(label));
+        QVERIFY(part);
         QToolTip::hideText();
-        const QPoint at = line->partRect(StatusLine::Part(part)).center();
-        QHelpEvent help(QEvent::ToolTip, at, line->mapToGlobal(at));
-        QCoreApplication::sendEvent(line, &help);
+        const QPoint at = part->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, part->mapToGlobal(at));
+        QCoreApplication::sendEvent(part, &help);
         QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tip);
         QToolTip::hideText();
     }

@@ -1,15 +1,17 @@
-// The desktop side of the main window: the menu shortcuts, and the grid on a screen
-// with two device pixels to one.
+// The desktop side of the main window: the program's icon, the menu shortcuts, and the grid
+// on a screen with two device pixels to one.
 #include "canvas/grid.h"
 #include "canvas/sprite.h"
 #include "canvas/tools.h"
 #include "document/spritefile.h"
 #include "shell/form1.h"
+#include "shell/programicon.h"
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
-#include "windowicon.h"
 
 #include <QAction>
+#include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <QMenuBar>
 #include <QMimeDatabase>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace tilemint;
@@ -55,15 +58,39 @@ class TestDesktop : public QObject {
     }
 
 private slots:
-    // The window icon is compiled in as pixels by a build step; they are the icon's.
-    void windowIconIsTheIcon() {
-        const QImage icon(
-            QStringLiteral(TILEMINT_TEST_DATA
-                           "/../../data/icons/hicolor/64x64/apps/internal.tilemint.Tilemint.png"));
-        QVERIFY(!icon.isNull());
-        const QImage built(reinterpret_cast<const uchar *>(kWindowIconPixels), kWindowIconWidth,
-                           kWindowIconHeight, QImage::Format_ARGB32);
-        QCOMPARE(built, icon.convertToFormat(QImage::Format_ARGB32));
+    // The program's icon holds every size of the icon theme's PNGs up to 64 px (the
+    // larger ones are the launchers'), each with the PNG's own pixels, so the desktop can
+    // take the size it wants.
+    void programIconHasEverySize() {
+        const QString themed = QStringLiteral(TILEMINT_TEST_DATA "/../../data/icons/hicolor");
+        const QStringList folders =
+            QDir(themed).entryList({QStringLiteral("*x*")}, QDir::Dirs, QDir::Name);
+        QMap<int, QImage> expected;
+        for (const QString &folder : folders) {
+            const QImage png(themed + QLatin1Char('/') + folder +
+                             QStringLiteral("/apps/internal.tilemint.Tilemint.png"));
+            QVERIFY2(!png.isNull(), qPrintable(folder));
+            QCOMPARE(QStringLiteral("%1x%2").arg(png.width()).arg(png.height()), folder);
+            if (png.width() > 64)
+                continue;
+            // As a pixmap holds it.
+            expected.insert(png.width(), png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        QVERIFY(expected.size() >= 4);
+        const QIcon icon = programIcon();
+        QList<int> sides;
+        for (const QSize &size : icon.availableSizes()) {
+            QCOMPARE(size.width(), size.height());
+            sides << size.width();
+        }
+        std::sort(sides.begin(), sides.end());
+        QCOMPARE(sides, expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QImage shown = icon.pixmap(QSize(it.key(), it.key()), 1.0)
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QCOMPARE(shown, it.value());
+        }
     }
 
     // The desktop's MIME database, given the package's type description, knows the files

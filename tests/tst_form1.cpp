@@ -1,12 +1,10 @@
 // The main window: start-up, sizes, File > New, tools and modes, and real mouse
 // events on the grid frame.
 #include "shell/form1.h"
-#include "shell/sizelabel.h"
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
-#include "support/render.h"
 
 #include <QAction>
 #include <QDir>
@@ -65,55 +63,41 @@ private slots:
         QVERIFY(p.messages.isEmpty());
     }
 
-    // The size label takes its larger font from the window font's engine; it must look and
-    // measure exactly as a plain label with that font would, at 1 and 2 device pixels per
-    // pixel.
-    void sizeLabelLooksLikeALabel_data() {
+    // The size under the grid is a label named "sizeLabel" in the window's font at 12
+    // points, at (168, 424) in the designed block, as large as its text at every size and
+    // while a scroll bar's thumb is dragged.
+    void sizeLabel_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<qreal>("ratio");
-        for (const char *text : {"8 x 8", "20 x 20", "1 x 12", "5 x 17"}) {
-            QTest::addRow("%s at 1", text) << QString::fromLatin1(text) << qreal(1);
-            QTest::addRow("%s at 2", text) << QString::fromLatin1(text) << qreal(2);
-        }
+        QTest::newRow("8 x 8") << 8 << 8 << "8 x 8";
+        QTest::newRow("20 x 20") << 20 << 20 << "20 x 20";
+        QTest::newRow("1 x 12") << 12 << 1 << "1 x 12";
+        QTest::newRow("17 x 5") << 5 << 17 << "17 x 5";
     }
-    void sizeLabelLooksLikeALabel() {
+    void sizeLabel() {
+        QFETCH(int, width);
+        QFETCH(int, height);
         QFETCH(QString, text);
-        QFETCH(qreal, ratio);
-        SizeLabel ours(text, 12);
-        QLabel plain(text);
-        QFont font = plain.font();
-        font.setPointSize(12);
-        plain.setFont(font);
-        QVERIFY(ours.paintsFromSharedEngine());
-        QCOMPARE(ours.font(), plain.font());
-        QCOMPARE(ours.sizeHint(), plain.sizeHint());
-        ours.adjustSize();
-        plain.adjustSize();
-        const QImage a = renderWidget(ours, ratio, Qt::white);
-        QCOMPARE(a, renderWidget(plain, ratio, Qt::white));
-        QImage blank(a.size(), a.format());
-        blank.setDevicePixelRatio(ratio);
-        blank.fill(Qt::white);
-        QVERIFY(a != blank); // the text was painted
-        // A new text is measured anew.
-        ours.setText(text + QStringLiteral("0"));
-        plain.setText(text + QStringLiteral("0"));
-        QCOMPARE(ours.sizeHint(), plain.sizeHint());
-    }
-
-    // A character the window font lacks: the label paints as any label would, with the
-    // font that has it.
-    void sizeLabelFallsBack() {
-        const QString text = QStringLiteral("8 x ") + QChar(0xE000);
-        SizeLabel ours(text, 12);
-        QLabel plain(text);
-        QFont font = plain.font();
-        font.setPointSize(12);
-        plain.setFont(font);
-        QVERIFY(!ours.paintsFromSharedEngine());
-        QCOMPARE(ours.sizeHint(), plain.sizeHint());
-        ours.setText(QStringLiteral("8 x 8"));
-        QVERIFY(ours.paintsFromSharedEngine());
+        FakePlatform p;
+        Form1 f(p);
+        auto *label = f.findChild<QLabel *>(QStringLiteral("sizeLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->parentWidget(), f.Frame1->parentWidget());
+        QCOMPARE(label->font().family(), f.font().family());
+        QCOMPARE(label->font().pointSize(), 12);
+        f.HScroll1->setValue(width);
+        f.VScroll1->setValue(height);
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->geometry(), QRect(QPoint(168, 424), label->sizeHint()));
+        // A drag shows the size under the thumb before the sprite takes it.
+        f.HScroll1->setSliderDown(true);
+        f.HScroll1->setSliderPosition(width < 10 ? width + 10 : 1); // one digit more or fewer
+        QCOMPARE(label->text(),
+                 QStringLiteral("%1 x %2").arg(height).arg(f.HScroll1->sliderPosition()));
+        QCOMPARE(label->geometry(), QRect(QPoint(168, 424), label->sizeHint()));
+        QCOMPARE(f.sw(), width);
+        f.HScroll1->setSliderDown(false);
     }
 
     void menuTree() {

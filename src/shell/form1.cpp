@@ -1,14 +1,14 @@
 #include "shell/form1.h"
 
 #include "shell/codeview.h"
-#include "shell/sizelabel.h"
 #include "shell/spriteframe.h"
-#include "shell/statusline.h"
+#include "shell/statusbar.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -107,15 +107,18 @@ void Form1::createControls() {
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { vscroll1_Change(); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { hscroll1_Change(); });
 
-    Label3 = new SizeLabel(QStringLiteral("8 x 8"), 12, client);
+    Label3 = new QLabel(QStringLiteral("8 x 8"), client);
+    Label3->setObjectName(QStringLiteral("sizeLabel"));
+    QFont sizeFont = Label3->font();
+    sizeFont.setPointSize(12);
+    Label3->setFont(sizeFont);
     Label3->move(168, 424);
     Label3->adjustSize();
 
     codeView = new CodeView(*this, central);
     row->addWidget(codeView, 1);
-    statusLine = new StatusLine(this);
-    statusBar()->addWidget(statusLine, 1);
-    statusBar()->setSizeGripEnabled(false);
+    statusLine = new StatusBar(this);
+    setStatusBar(statusLine);
 }
 
 void Form1::createMenus() {

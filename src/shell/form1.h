@@ -8,7 +8,6 @@
 #include "document/spritefile.h"
 #include "shell/outputsettingsdialog.h"
 #include "shell/platform.h"
-#include "shell/sizelabel.h"
 #include "shell/undocommands.h"
 
 #include <QCoreApplication>
@@ -30,7 +29,7 @@ namespace tilemint {
 class CodeView;
 class Form4;
 class SpriteFrame;
-class StatusLine;
+class StatusBar;
 
 // The window title, and the title of every message box.
 inline const QString kWindowTitle = QStringLiteral("Tilemint");
@@ -70,9 +69,9 @@ public:
     SpriteFrame *Frame1 = nullptr;
     QScrollBar *VScroll1 = nullptr;
     QScrollBar *HScroll1 = nullptr;
-    SizeLabel *Label3 = nullptr;
-    CodeView *codeView = nullptr;     // the pane right of the designed block
-    StatusLine *statusLine = nullptr; // mode, tool, colours and size, at the bottom
+    QLabel *Label3 = nullptr;
+    CodeView *codeView = nullptr;    // the pane right of the designed block
+    StatusBar *statusLine = nullptr; // mode, tool, colours and size, at the bottom
 
     // Menus and items, named as in the menu tree.
     QMenu *file = nullptr;

@@ -3,7 +3,7 @@
 #include "shell/form1.h"
 
 #include "shell/codeview.h"
-#include "shell/statusline.h"
+#include "shell/statusbar.h"
 
 #include <QAction>
 #include <QLayout>

@@ -3,7 +3,7 @@
 #include "palette/palette.h"
 #include "shell/codeview.h"
 #include "shell/form1.h"
-#include "shell/statusline.h"
+#include "shell/statusbar.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,16 +1,13 @@
 #include "cli/standardstreams.h"
 #include "shell/form1.h"
+#include "shell/programicon.h"
 #include "shell/qtplatform.h"
 #include "tilemint_version.h"
-#include "windowicon.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QFont>
-#include <QIcon>
-#include <QImage>
-#include <QPixmap>
 #include <QTimer>
 
 namespace {
@@ -147,9 +144,7 @@ int main(int argc, char *argv[]) {
     QFont font = QApplication::font();
     font.setStyleStrategy(QFont::PreferNoShaping);
     QApplication::setFont(font);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(
-        QImage(reinterpret_cast<const uchar *>(tilemint::kWindowIconPixels),
-               tilemint::kWindowIconWidth, tilemint::kWindowIconHeight, QImage::Format_ARGB32))));
+    QApplication::setWindowIcon(tilemint::programIcon());
 
     // QApplication has taken Qt's options out of argv as readCommand passed over them.
     const QStringList &files = command.files;
