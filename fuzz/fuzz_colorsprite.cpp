@@ -1,11 +1,10 @@
 // The colour reader on arbitrary side files: the input up to its first NUL byte is the
 // style side file, the rest the colour side file. The reader accepts exactly the side
 // files whose rows give a size in 1..20 and hold a style digit 0..7 and a colour digit
-// for every cell; what it accepts paints the sprite's cells only, and written again
+// for every cell; what it accepts becomes the sprite's cells only, and written again
 // (with a palette of 16 pairs) it reads back the same.
-#include "canvas/grid.h"
+#include "canvas/sprite.h"
 #include "fuzzsupport.h"
-#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/textchannel.h"
 
@@ -64,32 +63,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(sprite->width == expected.width && sprite->height == expected.height);
     FUZZ_CHECK(sprite->styles == expected.styles && sprite->colors == expected.colors);
 
-    // Painted as Open does it: the sprite's cells get their style and colour, the
-    // background becomes the colour of the last blank cell, nothing else changes.
-    const Rgb background = standardColor(kWhite);
-    Grid grid;
-    grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, background);
-    ClearGrid(grid, background);
-    MarkActiveArea(grid, sprite->width, sprite->height, background);
-    const Grid before = grid;
-    Rgb transparent = 0x123456; // no standard colour: shows whether it was set
-    paintColorSprite(grid, *sprite, transparent);
-    Rgb lastBlank = 0x123456;
-    for (int r = 1; r <= Grid::kRows; ++r) {
-        for (int c = 0; c < Grid::kColumns; ++c) {
-            const int i = Grid::index(r, c);
-            if (r > sprite->height || c >= sprite->width) {
-                FUZZ_CHECK(grid[i].fillStyle == before[i].fillStyle &&
-                           grid[i].fillColor == before[i].fillColor);
-                continue;
-            }
-            FUZZ_CHECK(grid[i].fillStyle == sprite->style(r - 1, c));
-            FUZZ_CHECK(grid[i].fillColor == standardColor(sprite->color(r - 1, c)));
-            if (grid[i].fillStyle == kDiagonalCross)
-                lastBlank = grid[i].fillColor;
+    // The sprite Open makes of it: the sprite's cells get their style and colour, the
+    // background becomes the colour of the last blank cell (or stays), every other cell
+    // is blank in it.
+    Sprite base = emptySprite();
+    base.background = 5;
+    base.drawColor = 9;
+    const Sprite opened = spriteOfColorFiles(*sprite, OutputMode::C, base);
+    FUZZ_CHECK(opened.width == sprite->width && opened.height == sprite->height);
+    FUZZ_CHECK(opened.mode == OutputMode::C && opened.drawColor == 9);
+    int lastBlank = base.background;
+    for (int r = 0; r < Sprite::kMaxSize; ++r) {
+        for (int c = 0; c < Sprite::kMaxSize; ++c) {
+            if (r < sprite->height && c < sprite->width && sprite->style(r, c) == kDiagonalCross)
+                lastBlank = sprite->color(r, c);
         }
     }
-    FUZZ_CHECK(transparent == lastBlank);
+    FUZZ_CHECK(opened.background == lastBlank);
+    for (int r = 0; r < Sprite::kMaxSize; ++r) {
+        for (int c = 0; c < Sprite::kMaxSize; ++c) {
+            const CellState cell = opened.at(r, c);
+            if (r >= sprite->height || c >= sprite->width) {
+                FUZZ_CHECK(cell.style == kDiagonalCross && cell.color == lastBlank);
+                continue;
+            }
+            FUZZ_CHECK(cell.style == sprite->style(r, c) && cell.color == sprite->color(r, c));
+        }
+    }
 
     // Written again in both modes with a palette that has a value for every colour,
     // the side files read back the same sprite.
@@ -99,10 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                 QString::number(k, 16).toUpper().rightJustified(2, u'0')
                           : QString());
     for (OutputMode mode : {OutputMode::C, OutputMode::X86}) {
-        const ColorSpriteText text = writeColorSprite(
-            spriteFromGrid(grid, sprite->width, sprite->height, mode, standardColor(kWhite))
-                .value(),
-            values);
+        Sprite inMode = opened;
+        inMode.mode = mode;
+        const ColorSpriteText text = writeColorSprite(inMode, values);
         FUZZ_CHECK(text.ok());
         const Result<ColorSprite> again = parseColorSprite(text.style, text.colors);
         FUZZ_CHECK(again && again->width == sprite->width && again->height == sprite->height &&

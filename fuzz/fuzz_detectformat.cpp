@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (*format == OutputMode::Z80) {
         const Result<Z80Sprite> sprite = parseZ80(main);
         if (sprite) {
-            FUZZ_CHECK(sprite->width >= 1 && sprite->width <= Grid::kColumns);
-            FUZZ_CHECK(sprite->height >= 1 && sprite->height <= Grid::kRows);
+            FUZZ_CHECK(sprite->width >= 1 && sprite->width <= Sprite::kMaxSize);
+            FUZZ_CHECK(sprite->height >= 1 && sprite->height <= Sprite::kMaxSize);
         }
     } else {
         const Result<ColorSprite> sprite = parseColorSprite(style, colors);
         if (sprite) {
-            FUZZ_CHECK(sprite->width >= 1 && sprite->width <= Grid::kColumns);
-            FUZZ_CHECK(sprite->height >= 1 && sprite->height <= Grid::kRows);
+            FUZZ_CHECK(sprite->width >= 1 && sprite->width <= Sprite::kMaxSize);
+            FUZZ_CHECK(sprite->height >= 1 && sprite->height <= Sprite::kMaxSize);
             FUZZ_CHECK(sprite->styles.size() == size_t(sprite->width * sprite->height));
             FUZZ_CHECK(sprite->colors.size() == sprite->styles.size());
         }

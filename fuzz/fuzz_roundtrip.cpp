@@ -3,10 +3,9 @@
 // 1..16 pairs with values of 1..10 hex digits. The writer writes the files; Open finds
 // the mode again and the reader gives back every cell as it was. Cells whose colour
 // has no palette entry make the save fail before anything is written.
-#include "canvas/grid.h"
+#include "canvas/sprite.h"
 #include "fuzzsupport.h"
 #include "palette/palette.h"
-#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/textchannel.h"
@@ -70,39 +69,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const OutputMode mode = OutputMode(in.next() % 3);
     const int pairs = 1 + in.next() % 16;
 
-    Grid grid;
-    grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, standardColor(kWhite));
-    ClearGrid(grid, standardColor(kWhite));
-    MarkActiveArea(grid, sw, sh, standardColor(kWhite));
+    Sprite sprite = emptySprite();
+    sprite.mode = mode;
+    sprite = resizedSprite(sprite, sw, sh);
     int largestIndex = 0;
-    for (int r = 1; r <= sh; ++r) {
+    for (int r = 0; r < sh; ++r) {
         for (int c = 0; c < sw; ++c) {
             const uint8_t b = in.next();
-            const int i = Grid::index(r, c);
-            grid.setFillStyle(i, (b & 0x80) ? kDiagonalCross : kSolid);
-            grid.setFillColor(i, standardColor(b & 0x0F));
+            sprite.at(r, c) =
+                CellState{quint8((b & 0x80) ? kDiagonalCross : kSolid), quint8(b & 0x0F)};
             largestIndex = std::max(largestIndex, b & 0x0F);
         }
     }
     // A few cells outside the sprite painted too: the writers never read them.
     for (int k = 0; k < 4; ++k) {
-        const int i = in.next() % Grid::kCells;
-        if (i / Grid::kColumns >= sh || i % Grid::kColumns >= sw) {
-            grid.setFillStyle(i, kSolid);
-            grid.setFillColor(i, 0x123456);
-        }
+        const int i = in.next() % Sprite::kCells;
+        if (!sprite.inside(i / Sprite::kMaxSize, i % Sprite::kMaxSize))
+            sprite.cells[size_t(i)] = CellState{quint8(kSolid), quint8(kBrightWhite)};
     }
 
     if (mode == OutputMode::Z80) {
-        const QByteArray text =
-            writeZ80(spriteFromGrid(grid, sw, sh, OutputMode::Z80, standardColor(kWhite)).value());
+        const QByteArray text = writeZ80(sprite);
         FUZZ_CHECK(detectInputKind(text) == InputKind::Z80Sprite);
         const Result<Z80Sprite> back = parseZ80(text);
         FUZZ_CHECK(back && back->width == sw && back->height == sh);
-        for (int r = 1; r <= sh; ++r)
+        for (int r = 0; r < sh; ++r)
             for (int c = 0; c < sw; ++c)
-                FUZZ_CHECK(back->isPainted(r - 1, c) ==
-                           (grid[Grid::index(r, c)].fillStyle == kSolid));
+                FUZZ_CHECK(back->isPainted(r, c) == (sprite.at(r, c).style == kSolid));
         return 0;
     }
 
@@ -121,8 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Result<QStringList> table = paletteValueTable(palette);
     FUZZ_CHECK(table && table->size() == pairs);
 
-    const ColorSpriteText files =
-        writeColorSprite(spriteFromGrid(grid, sw, sh, mode, standardColor(kWhite)).value(), *table);
+    const ColorSpriteText files = writeColorSprite(sprite, *table);
     if (largestIndex >= pairs) {
         FUZZ_CHECK(!files.ok());
         return 0;
@@ -133,11 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<std::vector<QString>> codes(static_cast<size_t>(sh),
                                             std::vector<QString>(static_cast<size_t>(sw)));
     int ysize = 0;
-    for (int r = 1; r <= sh; ++r) {
+    for (int r = 0; r < sh; ++r) {
         for (int c = 0; c < sw; ++c) {
-            const int index = colorIndexOf(grid[Grid::index(r, c)].fillColor, kBrightWhite);
+            const int index = sprite.at(r, c).color;
             const QString code = index < pairs ? values[index] : QString();
-            codes[size_t(r - 1)][size_t(c)] = code;
+            codes[size_t(r)][size_t(c)] = code;
             ysize = std::max(ysize, code.isEmpty() ? 1 : significant(code));
         }
     }
@@ -149,18 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(spriteModeOf(detectInputKind(files.main)) == mode);
     const Result<ColorSprite> back = parseColorSprite(files.style, files.colors);
     FUZZ_CHECK(back && back->width == sw && back->height == sh);
-    Grid opened;
-    opened.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, standardColor(kWhite));
-    ClearGrid(opened, standardColor(kWhite));
-    MarkActiveArea(opened, sw, sh, standardColor(kWhite));
-    Rgb transparent = standardColor(kWhite);
-    paintColorSprite(opened, *back, transparent);
-    for (int r = 1; r <= sh; ++r) {
-        for (int c = 0; c < sw; ++c) {
-            const int i = Grid::index(r, c);
-            FUZZ_CHECK(opened[i].fillStyle == grid[i].fillStyle);
-            FUZZ_CHECK(opened[i].fillColor == grid[i].fillColor);
-        }
-    }
+    const Sprite opened = spriteOfColorFiles(*back, mode, emptySprite());
+    for (int r = 0; r < sh; ++r)
+        for (int c = 0; c < sw; ++c)
+            FUZZ_CHECK(opened.at(r, c) == sprite.at(r, c));
     return 0;
 }

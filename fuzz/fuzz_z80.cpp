@@ -2,9 +2,8 @@
 // whose rows are classic rows, whose first row gives a width and whose number of rows
 // gives a height in 1..20; what it accepts it reads as the rows say, paints inside the
 // sprite only, and writes back unchanged.
-#include "canvas/grid.h"
+#include "canvas/sprite.h"
 #include "fuzzsupport.h"
-#include "shell/gridsprite.h"
 #include "spritefiles/textchannel.h"
 #include "spritefiles/z80sprite.h"
 
@@ -54,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // A file with a width line is read line by line: whatever it accepts fits the
         // grid and has a row for every cell.
         if (sprite) {
-            FUZZ_CHECK(sprite->width >= 1 && sprite->width <= Grid::kColumns);
-            FUZZ_CHECK(sprite->height >= 1 && sprite->height <= Grid::kRows);
+            FUZZ_CHECK(sprite->width >= 1 && sprite->width <= Sprite::kMaxSize);
+            FUZZ_CHECK(sprite->height >= 1 && sprite->height <= Sprite::kMaxSize);
             FUZZ_CHECK(sprite->painted.size() == size_t(sprite->width * sprite->height));
         } else {
             FUZZ_CHECK(!sprite.error().isEmpty());
@@ -82,30 +81,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             FUZZ_CHECK(sprite->isPainted(r, c) == (c < digits.size() && digits[c] == '1'));
     }
 
-    // Painted as Open does it: only the active area changes.
-    Grid grid;
-    grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, standardColor(kWhite));
-    ClearGrid(grid, standardColor(kWhite));
-    MarkActiveArea(grid, sprite->width, sprite->height, standardColor(kWhite));
-    const Grid before = grid;
-    paintZ80(grid, *sprite);
-    for (int r = 1; r <= Grid::kRows; ++r) {
-        for (int c = 0; c < Grid::kColumns; ++c) {
-            const int i = Grid::index(r, c);
-            if (r > sprite->height || c >= sprite->width) {
-                FUZZ_CHECK(grid[i].fillStyle == before[i].fillStyle &&
-                           grid[i].fillColor == before[i].fillColor);
-            } else {
-                FUZZ_CHECK(grid[i].fillStyle ==
-                           (sprite->isPainted(r - 1, c) ? kSolid : kDiagonalCross));
-            }
+    // The sprite Open makes of it: painted cells black inside the sprite only, every
+    // other cell blank in light grey.
+    const Sprite opened = spriteOfZ80(*sprite, emptySprite());
+    FUZZ_CHECK(opened.width == sprite->width && opened.height == sprite->height);
+    FUZZ_CHECK(opened.mode == OutputMode::Z80 && opened.background == kWhite);
+    for (int r = 0; r < Sprite::kMaxSize; ++r) {
+        for (int c = 0; c < Sprite::kMaxSize; ++c) {
+            const bool painted = r < sprite->height && c < sprite->width && sprite->isPainted(r, c);
+            FUZZ_CHECK(opened.at(r, c) ==
+                       (painted ? CellState{quint8(kSolid), quint8(kBlack)}
+                                : CellState{quint8(kDiagonalCross), quint8(kWhite)}));
         }
     }
 
     // Written again and read back: the same cells.
-    const Result<Z80Sprite> again = parseZ80(writeZ80(
-        spriteFromGrid(grid, sprite->width, sprite->height, OutputMode::Z80, standardColor(kWhite))
-            .value()));
+    const Result<Z80Sprite> again = parseZ80(writeZ80(opened));
     FUZZ_CHECK(again && again->width == sprite->width && again->height == sprite->height &&
                again->painted == sprite->painted);
     return 0;

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(!blank.contains(valueOf(kLightBlue)));
 
         // A press on the top-left cell paints it: one step, and the text follows.
-        const QRect cell = f.Frame1->cellRect(Grid::index(1, 0));
+        const QRect cell = f.Frame1->cellRect(cellIndex(1, 0));
         f.Frame1_MouseDown(kLeftButton, 0, float(cell.center().x()), float(cell.center().y()));
         f.Frame1_MouseUp(kLeftButton, 0, float(cell.center().x()), float(cell.center().y()));
         QCoreApplication::processEvents();
@@ -228,7 +228,7 @@ private slots:
                 f.codeView->placeCursor(span.line, span.column + span.length / 2);
                 QCOMPARE(f.codeView->markedRow(), r);
                 QCOMPARE(f.codeView->markedColumn(), c);
-                QCOMPARE(f.Frame1->markedCell(), Grid::index(r + 1, c));
+                QCOMPARE(f.Frame1->markedCell(), cellIndex(r + 1, c));
                 if (OutputMode(mode) != OutputMode::Z80) {
                     // On the separator after a value, the value's cell is meant.
                     f.codeView->placeCursor(span.line, span.column + span.length);
@@ -268,7 +268,7 @@ private slots:
         f.codeView->updateNow();
         const QStringList lines = f.codeView->shownText().split(QLatin1Char('\n'));
         auto centre = [&f](int r, int c) {
-            return f.Frame1->cellRect(Grid::index(r + 1, c)).center();
+            return f.Frame1->cellRect(cellIndex(r + 1, c)).center();
         };
         auto marked = [&f, &lines] {
             const CellSpan span = f.codeView->highlightedSpan();

@@ -1,5 +1,5 @@
+#include "canvas/sprite.h"
 #include "palette/palette.h"
-#include "shell/gridsprite.h"
 #include "spritefiles/colorsprite.h"
 #include "support/testfiles.h"
 
@@ -10,9 +10,23 @@ using namespace tilemint::testing;
 
 namespace {
 
-// The active area of a grid as a sprite in the given mode.
-Sprite asSprite(const Grid &grid, int sw, int sh, OutputMode mode) {
-    return spriteFromGrid(grid, sw, sh, mode, standardColor(kWhite)).value();
+// A blank sprite of sw x sh cells in light grey.
+Sprite blankSprite(int sw, int sh) {
+    return resizedSprite(emptySprite(), sw, sh);
+}
+
+// The sprite in the given mode.
+Sprite inMode(Sprite s, OutputMode mode) {
+    s.mode = mode;
+    return s;
+}
+
+// Sets the cell of row 1..20, column 0..19.
+void setCell(Sprite &s, int row, int column, int style, int color) {
+    s.at(row - 1, column) = CellState{quint8(style), quint8(color)};
+}
+void setColor(Sprite &s, int row, int column, int color) {
+    s.at(row - 1, column).color = quint8(color);
 }
 
 QStringList defaultValues() {
@@ -20,31 +34,22 @@ QStringList defaultValues() {
 }
 
 // The ball: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
-Grid ballGrid() {
-    Grid grid;
-    const Rgb white = standardColor(kWhite);
-    ClearGrid(grid, white);
-    auto paint = [&grid](int r, int c, int index) {
-        grid.setFillStyle(Grid::index(r, c), kSolid);
-        grid.setFillColor(Grid::index(r, c), standardColor(index));
-    };
-    paint(1, 0, kLightBlue);
-    paint(1, 2, kBlack);
-    paint(2, 0, 4);
-    paint(2, 1, kLightBlue);
-    return grid;
+Sprite ballSprite() {
+    Sprite s = blankSprite(3, 2);
+    setCell(s, 1, 0, kSolid, kLightBlue);
+    setCell(s, 1, 2, kSolid, kBlack);
+    setCell(s, 2, 0, kSolid, 4);
+    setCell(s, 2, 1, kSolid, kLightBlue);
+    return s;
 }
 
-// A grid whose active area is painted in one colour.
-Grid filled(int sw, int sh, Rgb color) {
-    Grid grid;
-    ClearGrid(grid, standardColor(kWhite));
+// A sprite whose active area is painted in one colour index.
+Sprite filled(int sw, int sh, int color) {
+    Sprite s = blankSprite(sw, sh);
     for (int r = 1; r <= sh; ++r)
-        for (int c = 0; c < sw; ++c) {
-            grid.setFillStyle(Grid::index(r, c), kSolid);
-            grid.setFillColor(Grid::index(r, c), color);
-        }
-    return grid;
+        for (int c = 0; c < sw; ++c)
+            setCell(s, r, c, kSolid, color);
+    return s;
 }
 
 // The default palette with one value changed.
@@ -164,7 +169,7 @@ void TestColorSprite::goldenBall() {
     QFETCH(int, mode);
     QFETCH(QString, folder);
     const OutputMode m = OutputMode(mode);
-    const ColorSpriteText out = writeColorSprite(asSprite(ballGrid(), 3, 2, m), defaultValues());
+    const ColorSpriteText out = writeColorSprite(inMode(ballSprite(), m), defaultValues());
     QVERIFY2(out.ok(), qPrintable(out.error));
     const QString base = QStringLiteral(TILEMINT_TEST_DATA "/ball/") + folder + "/ball.spr";
     QCOMPARE(out.main, readFile(base));
@@ -201,17 +206,15 @@ void TestColorSprite::x86Directive() {
     QFETCH(QString, value);
     QFETCH(QString, directive);
     // One Red cell (index 4) among Black ones gives every row the directive.
-    Grid grid = filled(2, 2, standardColor(kBlack));
-    grid.setFillColor(Grid::index(2, 1), standardColor(4));
-    const ColorSpriteText out =
-        writeColorSprite(asSprite(grid, 2, 2, OutputMode::X86), valuesWith(4, value));
+    Sprite sprite = filled(2, 2, kBlack);
+    setColor(sprite, 2, 1, 4);
+    const ColorSpriteText out = writeColorSprite(sprite, valuesWith(4, value));
     QVERIFY(out.ok());
     QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", directive + "0x00, 0x00",
                              directive + "0x00, " + value}));
     QCOMPARE(out.xsize, directive);
     // A colour that no cell uses has no influence.
-    const ColorSpriteText unused = writeColorSprite(
-        asSprite(filled(2, 2, standardColor(kBlack)), 2, 2, OutputMode::X86), valuesWith(4, value));
+    const ColorSpriteText unused = writeColorSprite(filled(2, 2, kBlack), valuesWith(4, value));
     QCOMPARE(unused.xsize, QStringLiteral(" db "));
 }
 
@@ -237,8 +240,8 @@ void TestColorSprite::layouts() {
     QFETCH(int, sw);
     QFETCH(int, sh);
     QFETCH(QByteArray, main);
-    const ColorSpriteText out = writeColorSprite(
-        asSprite(filled(sw, sh, standardColor(4)), sw, sh, OutputMode(mode)), defaultValues());
+    const ColorSpriteText out =
+        writeColorSprite(inMode(filled(sw, sh, 4), OutputMode(mode)), defaultValues());
     QVERIFY(out.ok());
     QCOMPARE(out.main, main);
     QCOMPARE(out.style, crlf(QStringList(sh, QString(sw, '0'))));
@@ -251,12 +254,12 @@ void TestColorSprite::shortPalette() {
                                   return QStringLiteral("0x%1").arg(i + 1);
                               })).value();
     QCOMPARE(seven.size(), 7);
-    Grid grid = filled(3, 1, standardColor(1));
-    ColorSpriteText out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::X86), seven);
+    Sprite sprite = filled(3, 1, 1);
+    ColorSpriteText out = writeColorSprite(sprite, seven);
     QVERIFY2(out.ok(), qPrintable(out.error));
     QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x2, 0x2, 0x2"}));
-    grid.setFillColor(Grid::index(1, 1), standardColor(14));
-    out = writeColorSprite(asSprite(grid, 3, 1, OutputMode::X86), seven);
+    setColor(sprite, 1, 1, 14);
+    out = writeColorSprite(sprite, seven);
     QVERIFY(!out.ok());
     QCOMPARE(out.error, QStringLiteral("Light Yellow (colour 14, row 1, column 2) has no value in "
                                        "the palette, so nothing was saved."));
@@ -288,9 +291,9 @@ void TestColorSprite::noEmptyValue() {
     QStringList values = defaultValues();
     if (index < values.size())
         values[index].clear();
-    Grid grid = filled(3, 1, standardColor(0));
-    grid.setFillColor(Grid::index(1, 1), standardColor(index));
-    const ColorSpriteText out = writeColorSprite(asSprite(grid, 3, 1, OutputMode(mode)), values);
+    Sprite sprite = filled(3, 1, 0);
+    setColor(sprite, 1, 1, index);
+    const ColorSpriteText out = writeColorSprite(inMode(sprite, OutputMode(mode)), values);
     QVERIFY(!out.ok());
     QCOMPARE(out.error, error);
 }
@@ -302,9 +305,9 @@ void TestColorSprite::brightWhite() {
             return QStringLiteral("0x") + QString::number(i, 16).toUpper().rightJustified(2, '0');
         })).value();
     QCOMPARE(sixteen[15], QStringLiteral("0x0F"));
-    Grid grid = filled(2, 1, standardColor(kBrightWhite));
-    grid.setFillColor(Grid::index(1, 0), standardColor(14));
-    const ColorSpriteText out = writeColorSprite(asSprite(grid, 2, 1, OutputMode::C), sixteen);
+    Sprite sprite = filled(2, 1, kBrightWhite);
+    setColor(sprite, 1, 0, 14);
+    const ColorSpriteText out = writeColorSprite(inMode(sprite, OutputMode::C), sixteen);
     QVERIFY2(out.ok(), qPrintable(out.error));
     QCOMPARE(out.main, crlf({"/*C Sprite (Do Not Erase Line)*/", "unsigned char Csprite[]= {",
                              "0x0E, 0x0F}"}));
@@ -315,22 +318,19 @@ void TestColorSprite::brightWhite() {
 }
 
 void TestColorSprite::unknownColourFails() {
-    // A colour outside the standard table has no colour index: the grid cannot become a
-    // sprite, so nothing is written, and the message names the cell.
-    Grid grid = filled(2, 2, standardColor(kBlack));
-    grid.setFillColor(Grid::index(2, 1), 0x123456);
-    const Result<Sprite> sprite =
-        spriteFromGrid(grid, 2, 2, OutputMode::X86, standardColor(kWhite));
-    QVERIFY(!sprite.ok());
-    QVERIFY(sprite.error().contains(QStringLiteral("row 2, column 2")));
+    // A colour index outside the standard table has no palette value: nothing is
+    // written, and the message names the cell.
+    Sprite sprite = filled(2, 2, kBlack);
+    setColor(sprite, 2, 1, 16);
+    const ColorSpriteText out = writeColorSprite(sprite, defaultValues());
+    QVERIFY(!out.ok());
+    QVERIFY2(out.error.contains(QStringLiteral("row 2, column 2")), qPrintable(out.error));
 }
 
 void TestColorSprite::blankCellsWrittenWithTheirColour() {
-    Grid grid;
-    ClearGrid(grid, standardColor(kWhite));
-    grid.setFillColor(Grid::index(1, 1), standardColor(4)); // blank, Red hatch
-    const ColorSpriteText out =
-        writeColorSprite(asSprite(grid, 2, 1, OutputMode::C), defaultValues());
+    Sprite sprite = blankSprite(2, 1);
+    setColor(sprite, 1, 1, 4); // blank, Red hatch
+    const ColorSpriteText out = writeColorSprite(inMode(sprite, OutputMode::C), defaultValues());
     QVERIFY(out.ok());
     QCOMPARE(out.style, crlf({"77"}));
     QCOMPARE(out.colors, crlf({"74"}));
@@ -418,16 +418,13 @@ void TestColorSprite::roundTrip() {
     // Every size; cells cycle through the 15 colours, every third one blank.
     for (int sw = 1; sw <= 20; ++sw) {
         for (int sh = 1; sh <= 20; ++sh) {
-            Grid grid;
-            ClearGrid(grid, standardColor(kWhite));
+            Sprite sprite = inMode(blankSprite(sw, sh), OutputMode(mode));
             for (int r = 1; r <= sh; ++r)
                 for (int c = 0; c < sw; ++c) {
                     const int k = (r - 1) * sw + c;
-                    grid.setFillStyle(Grid::index(r, c), k % 3 == 2 ? kDiagonalCross : kSolid);
-                    grid.setFillColor(Grid::index(r, c), standardColor(k % 15));
+                    setCell(sprite, r, c, k % 3 == 2 ? kDiagonalCross : kSolid, k % 15);
                 }
-            const ColorSpriteText out =
-                writeColorSprite(asSprite(grid, sw, sh, OutputMode(mode)), defaultValues());
+            const ColorSpriteText out = writeColorSprite(sprite, defaultValues());
             QVERIFY2(out.ok(), qPrintable(out.error));
             const Result<ColorSprite> back = parseColorSprite(out.style, out.colors);
             QVERIFY2(back.ok(), qPrintable(back.error()));
@@ -435,9 +432,8 @@ void TestColorSprite::roundTrip() {
             QCOMPARE(back->height, sh);
             for (int r = 1; r <= sh; ++r)
                 for (int c = 0; c < sw; ++c) {
-                    QCOMPARE(back->style(r - 1, c), grid[Grid::index(r, c)].fillStyle);
-                    QCOMPARE(standardColor(back->color(r - 1, c)),
-                             grid[Grid::index(r, c)].fillColor);
+                    QCOMPARE(back->style(r - 1, c), int(sprite.at(r - 1, c).style));
+                    QCOMPARE(back->color(r - 1, c), int(sprite.at(r - 1, c).color));
                 }
         }
     }
@@ -446,21 +442,22 @@ void TestColorSprite::roundTrip() {
 void TestColorSprite::paintSetsBackground() {
     const Result<ColorSprite> sprite = parseColorSprite(crlf({"707", "707"}), crlf({"304", "560"}));
     QVERIFY(sprite.ok());
-    Grid grid;
-    ClearGrid(grid, standardColor(kWhite));
-    Rgb transparent = standardColor(kWhite);
-    paintColorSprite(grid, *sprite, transparent);
+    Sprite base = emptySprite();
+    base.drawColor = 9;
+    const Sprite opened = spriteOfColorFiles(*sprite, OutputMode::C, base);
     // The last blank cell in reading order (row 2, column 3) decides: colour 0.
-    QCOMPARE(transparent, standardColor(0));
-    QCOMPARE(grid[Grid::index(1, 0)].fillColor, standardColor(3)); // other blanks keep theirs
-    QCOMPARE(grid[Grid::index(2, 1)].fillStyle, int(kSolid));
-    QCOMPARE(grid[Grid::index(2, 1)].fillColor, standardColor(6));
+    QCOMPARE(opened.background, 0);
+    QCOMPARE(int(opened.at(0, 0).color), 3); // other blanks keep theirs
+    QCOMPARE(opened.at(1, 1), (CellState{quint8(kSolid), quint8(6)}));
+    QCOMPARE(opened.at(0, 3), (CellState{quint8(kDiagonalCross), quint8(0)})); // outside
+    QCOMPARE(opened.mode, OutputMode::C);
+    QCOMPARE(opened.drawColor, 9);
+    QCOMPARE(opened.width, 3);
+    QCOMPARE(opened.height, 2);
 
     // Without a blank cell the background stays.
     const Result<ColorSprite> solid = parseColorSprite(crlf({"00"}), crlf({"12"}));
-    transparent = standardColor(kWhite);
-    paintColorSprite(grid, *solid, transparent);
-    QCOMPARE(transparent, standardColor(kWhite));
+    QCOMPARE(spriteOfColorFiles(*solid, OutputMode::X86, base).background, int(kWhite));
 }
 
 QTEST_GUILESS_MAIN(TestColorSprite)

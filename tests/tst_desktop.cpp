@@ -1,6 +1,5 @@
 // The desktop side of the main window: the program's icon, the menu shortcuts, and the grid
 // on a screen with two device pixels to one.
-#include "canvas/grid.h"
 #include "canvas/sprite.h"
 #include "canvas/tools.h"
 #include "document/spritefile.h"
@@ -48,12 +47,12 @@ class TestDesktop : public QObject {
         return nullptr;
     }
 
-    static QImage paintGrid(const Grid &grid, int ratio) {
+    static QImage paintGrid(const Sprite &sprite, int ratio) {
         QImage image(361 * ratio, 377 * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::white);
         QPainter painter(&image);
-        paintCells(painter, grid, QRect(0, 0, 361, 377));
+        paintCells(painter, sprite, GridGeometry(), QRect(0, 0, 361, 377));
         return image;
     }
 
@@ -221,15 +220,12 @@ private slots:
     // block: borders stay one logical pixel wide, the hatch keeps its pitch, and the
     // outline's corners stay square.
     void gridAtRatioTwoIsTheGridDoubled() {
-        const Rgb white = standardColor(kWhite);
-        Grid grid;
-        grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, white);
-        MarkActiveArea(grid, 5, 7, white);
-        pressAt(grid, 8 + 2 * 17 + 8.5f, 25 + 3 * 17 + 8.5f, standardColor(kLightBlue), white);
-        pressAt(grid, 8 + 4 * 17 + 8.5f, 25 + 6 * 17 + 8.5f, standardColor(12), white);
+        Sprite sprite = resizedSprite(emptySprite(), 5, 7);
+        sprite.at(3, 2) = CellState{quint8(kSolid), quint8(kLightBlue)};
+        sprite.at(6, 4) = CellState{quint8(kSolid), quint8(12)};
 
-        const QImage single = paintGrid(grid, 1);
-        const QImage doubled = paintGrid(grid, 2);
+        const QImage single = paintGrid(sprite, 1);
+        const QImage doubled = paintGrid(sprite, 2);
         QCOMPARE(doubled.size(), single.size() * 2);
         for (int y = 0; y < doubled.height(); ++y) {
             for (int x = 0; x < doubled.width(); ++x) {

@@ -166,8 +166,7 @@ void TestFileCommands::roundTrip() {
         for (int sh = 1; sh <= 20; ++sh) {
             setMode(f, OutputMode(mode));
             setSize(f, sw, sh);
-            f.ClearGrid();
-            f.MarkActiveArea();
+            f.document().setSprite(clearedSprite(f.document().sprite()));
             // Painted cells cycle through the 15 colours; every fourth cell stays blank.
             for (int k = 0; k < sw * sh; ++k)
                 if (k % 4 != 3)
@@ -260,14 +259,14 @@ void TestFileCommands::openDetects() {
     QCOMPARE(modeName(f.outputMode()), modeName(OutputMode(found)));
     QCOMPARE(f.picker->isEnabled(), OutputMode(found) != OutputMode::Z80);
     QCOMPARE(f.Label3->text(), QStringLiteral("1 x 2"));
-    QCOMPARE(f.Shape1[0].fillStyle, int(kSolid));
-    QCOMPARE(f.Shape1[1].fillStyle, int(kDiagonalCross));
+    QCOMPARE(shownCell(f, 0).fillStyle, int(kSolid));
+    QCOMPARE(shownCell(f, 1).fillStyle, int(kDiagonalCross));
     if (OutputMode(found) == OutputMode::Z80) {
-        QCOMPARE(f.Shape1[0].fillColor, standardColor(kBlack));
+        QCOMPARE(shownCell(f, 0).fillColor, standardColor(kBlack));
         QCOMPARE(f.color(), standardColor(kBlack));
         QCOMPARE(f.TransparentColor(), standardColor(kWhite));
     } else {
-        QCOMPARE(f.Shape1[0].fillColor, standardColor(4));
+        QCOMPARE(shownCell(f, 0).fillColor, standardColor(4));
         QCOMPARE(f.TransparentColor(), standardColor(kBlack)); // from the blank cell
     }
 }
@@ -515,11 +514,11 @@ void TestFileCommands::z80LoadEffects() {
     QCOMPARE(f.HScroll1->value(), 12);
     QCOMPARE(f.VScroll1->value(), 3);
     QCOMPARE(f.color(), standardColor(kBlack));
-    QCOMPARE(f.Shape1[Grid::index(1, 11)].fillStyle, int(kSolid));
-    QCOMPARE(f.Shape1[Grid::index(2, 1)].fillStyle, int(kDiagonalCross));  // short row
-    QCOMPARE(f.Shape1[Grid::index(3, 11)].fillStyle, int(kDiagonalCross)); // cut row
-    QCOMPARE(f.Shape1[Grid::index(1, 12)].borderColor, kInactiveBorder);
-    QCOMPARE(f.Shape1[Grid::index(1, 1)].borderColor, kActiveBorder);
+    QCOMPARE(shownCell(f, 1, 11).fillStyle, int(kSolid));
+    QCOMPARE(shownCell(f, 2, 1).fillStyle, int(kDiagonalCross));  // short row
+    QCOMPARE(shownCell(f, 3, 11).fillStyle, int(kDiagonalCross)); // cut row
+    QCOMPARE(shownCell(f, 1, 12).borderColor, kInactiveBorder);
+    QCOMPARE(shownCell(f, 1, 1).borderColor, kActiveBorder);
 }
 
 void TestFileCommands::colourLoadBackground() {
@@ -534,11 +533,11 @@ void TestFileCommands::colourLoadBackground() {
     f.open_Click();
     QCOMPARE(platform_->messageTexts(), QStringList());
     QCOMPARE(f.TransparentColor(), standardColor(4));
-    QCOMPARE(f.Shape1[Grid::index(1, 0)].fillColor, standardColor(2));
-    QCOMPARE(f.Shape1[Grid::index(1, 0)].fillStyle, int(kDiagonalCross));
-    QCOMPARE(f.Shape1[Grid::index(2, 0)].fillColor, standardColor(1));
-    QCOMPARE(f.Shape1[Grid::index(5, 5)].fillColor, standardColor(4));
-    QCOMPARE(f.Shape1[Grid::index(5, 5)].borderColor, kInactiveBorder);
+    QCOMPARE(shownCell(f, 1, 0).fillColor, standardColor(2));
+    QCOMPARE(shownCell(f, 1, 0).fillStyle, int(kDiagonalCross));
+    QCOMPARE(shownCell(f, 2, 0).fillColor, standardColor(1));
+    QCOMPARE(shownCell(f, 5, 5).fillColor, standardColor(4));
+    QCOMPARE(shownCell(f, 5, 5).borderColor, kInactiveBorder);
     QCOMPARE(f.Label3->text(), QStringLiteral("2 x 2"));
 }
 

@@ -39,13 +39,15 @@ private slots:
         QCOMPARE(f.VScroll1->maximum(), 20);
         QCOMPARE(f.color(), kBlue);
         QCOMPARE(f.TransparentColor(), kGrey);
-        QCOMPARE(int(f.w), 17);
-        QCOMPARE(int(f.h), 17);
+        const auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("Frame1"));
+        QVERIFY(frame);
+        QCOMPARE(frame->cellRect(0), QRect(8, 25, 18, 18));
+        QCOMPARE(frame->cellArea(), QRect(8, 25, 20 * 17 + 1, 20 * 17 + 1));
         QCOMPARE(f.cellCodes.size(), size_t(8));
         QCOMPARE(f.cellCodes[0].size(), size_t(8));
         for (int r = 1; r <= 20; ++r) {
             for (int c = 0; c < 20; ++c) {
-                const Cell &cell = f.Shape1[Grid::index(r, c)];
+                const ShownCell cell = shownCell(f, r, c);
                 QCOMPARE(cell.fillStyle, int(kDiagonalCross));
                 QCOMPARE(cell.fillColor, kGrey);
                 QCOMPARE(cell.borderColor, r <= 8 && c < 8 ? kActiveBorder : kInactiveBorder);
@@ -117,16 +119,16 @@ private slots:
         FakePlatform p;
         Form1 f(p);
         f.Frame1_MouseDown(1, 0, cellCentrePixel(2, 6).x(), cellCentrePixel(2, 6).y());
-        QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kSolid));
+        QCOMPARE(shownCell(f, 2, 6).fillStyle, int(kSolid));
         f.HScroll1->setValue(5);
         QCOMPARE(f.sw(), 5);
         QCOMPARE(f.Label3->text(), QStringLiteral("8 x 5"));
         QCOMPARE(f.cellCodes[0].size(), size_t(5));
-        QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kDiagonalCross));
-        QCOMPARE(f.Shape1[Grid::index(2, 6)].borderColor, kInactiveBorder);
+        QCOMPARE(shownCell(f, 2, 6).fillStyle, int(kDiagonalCross));
+        QCOMPARE(shownCell(f, 2, 6).borderColor, kInactiveBorder);
         f.HScroll1->setValue(8);
-        QCOMPARE(f.Shape1[Grid::index(2, 6)].fillStyle, int(kDiagonalCross));
-        QCOMPARE(f.Shape1[Grid::index(2, 6)].borderColor, kActiveBorder);
+        QCOMPARE(shownCell(f, 2, 6).fillStyle, int(kDiagonalCross));
+        QCOMPARE(shownCell(f, 2, 6).borderColor, kActiveBorder);
         f.VScroll1->setValue(5);
         f.HScroll1->setValue(12);
         QCOMPARE(f.Label3->text(), QStringLiteral("5 x 12"));
@@ -148,7 +150,7 @@ private slots:
         f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
         p.saveChoices.enqueue(Platform::SaveChoice::Discard);
         f.new_Click();
-        QCOMPARE(f.Shape1[0].fillStyle, int(kDiagonalCross));
+        QCOMPARE(shownCell(f, 0).fillStyle, int(kDiagonalCross));
         QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
         QVERIFY(f.C->isChecked());      // the mode stays
         QVERIFY(f.eraser->isChecked()); // and so does the tool
@@ -159,7 +161,7 @@ private slots:
         QCOMPARE(f.sw(), 8);
         QCOMPARE(int(f.sh()), 8);
         QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
-        QCOMPARE(f.Shape1[Grid::index(8, 7)].borderColor, kActiveBorder);
+        QCOMPARE(shownCell(f, 8, 7).borderColor, kActiveBorder);
     }
 
     void toolMenuToggles() {
@@ -198,8 +200,8 @@ private slots:
         QCOMPARE(f.x86->isChecked(), !ok);
         QCOMPARE(f.picker->isEnabled(), !ok);
         QCOMPARE(f.convert->isEnabled(), !ok);
-        QCOMPARE(f.Shape1[0].fillColor, ok ? kBlackRgb : standardColor(12));
-        QCOMPARE(f.Shape1[Grid::index(2, 2)].fillColor, ok ? kGrey : standardColor(3));
+        QCOMPARE(shownCell(f, 0).fillColor, ok ? kBlackRgb : standardColor(12));
+        QCOMPARE(shownCell(f, 2, 2).fillColor, ok ? kGrey : standardColor(3));
         QCOMPARE(f.color(), ok ? kBlackRgb : standardColor(12));
     }
 
@@ -225,7 +227,7 @@ private slots:
         QVERIFY(!f.ti->isChecked() && !f.x86->isChecked());
         QVERIFY(f.picker->isEnabled() && f.convert->isEnabled());
         QCOMPARE(f.color(), kBlackRgb);
-        QCOMPARE(f.Shape1[0].fillColor, kBlackRgb);
+        QCOMPARE(shownCell(f, 0).fillColor, kBlackRgb);
         f.C->trigger(); // the present mode: nothing changes
         QVERIFY(f.C->isChecked());
         QCOMPARE(f.outputMode(), OutputMode::C);
@@ -236,10 +238,10 @@ private slots:
         Form1 f(p);
         f.SelectZ80Mode();
         f.z80Invert->trigger();
-        QCOMPARE(f.Shape1[0].fillStyle, int(kSolid));
-        QCOMPARE(f.Shape1[Grid::index(9, 0)].fillStyle, int(kDiagonalCross));
+        QCOMPARE(shownCell(f, 0).fillStyle, int(kSolid));
+        QCOMPARE(shownCell(f, 9, 0).fillStyle, int(kDiagonalCross));
         f.z80Invert->trigger();
-        QCOMPARE(f.Shape1[0].fillStyle, int(kDiagonalCross));
+        QCOMPARE(shownCell(f, 0).fillStyle, int(kDiagonalCross));
     }
 
     // Palettes stay beside a program that can write its folder, unless the program is
@@ -287,13 +289,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
         QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
-        QCOMPARE(f.Shape1[0].fillStyle, int(kSolid));
-        QCOMPARE(f.Shape1[0].fillColor, kBlue);
+        QCOMPARE(shownCell(f, 0).fillStyle, int(kSolid));
+        QCOMPARE(shownCell(f, 0).fillColor, kBlue);
         // The shared edge of (2,0) and (2,1) paints both.
         QTest::mousePress(f.Frame1, Qt::RightButton, {}, QPoint(25, cellCentrePixel(2, 0).y()));
         QTest::mouseRelease(f.Frame1, Qt::RightButton, {}, QPoint(25, cellCentrePixel(2, 0).y()));
-        QCOMPARE(f.Shape1[Grid::index(2, 0)].fillStyle, int(kSolid));
-        QCOMPARE(f.Shape1[Grid::index(2, 1)].fillStyle, int(kSolid));
+        QCOMPARE(shownCell(f, 2, 0).fillStyle, int(kSolid));
+        QCOMPARE(shownCell(f, 2, 1).fillStyle, int(kSolid));
         // A drag with the left button paints along the row.
         QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(4, 0));
         for (int c = 1; c < 6; ++c) {
@@ -304,8 +306,8 @@ private slots:
         }
         QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(4, 5));
         for (int c = 0; c < 6; ++c)
-            QCOMPARE(f.Shape1[Grid::index(4, c)].fillStyle, int(kSolid));
-        QCOMPARE(f.Shape1[Grid::index(4, 6)].fillStyle, int(kDiagonalCross));
+            QCOMPARE(shownCell(f, 4, c).fillStyle, int(kSolid));
+        QCOMPARE(shownCell(f, 4, 6).fillStyle, int(kDiagonalCross));
     }
 
     // The frame paints blank cells as a diagonal cross over white and borders in the

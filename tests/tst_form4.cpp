@@ -5,6 +5,7 @@
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
+#include "support/formstate.h"
 #include "support/formtest.h"
 #include "support/standins.h"
 #include "support/testfiles.h"
@@ -223,10 +224,10 @@ private slots:
         QCOMPARE(form_->TransparentColor(), background);
         QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
         paint(1, 1);
-        QCOMPARE(form_->Shape1[Grid::index(1, 1)].fillColor, standardColor(1));
+        QCOMPARE(shownCell(*form_, 1, 1).fillColor, standardColor(1));
         p->Command2->click();
-        QCOMPARE(form_->Shape1[Grid::index(1, 0)].fillColor, standardColor(kLightBlue));
-        QCOMPARE(form_->Shape1[Grid::index(1, 1)].fillColor, standardColor(1));
+        QCOMPARE(shownCell(*form_, 1, 0).fillColor, standardColor(kLightBlue));
+        QCOMPARE(shownCell(*form_, 1, 1).fillColor, standardColor(1));
     }
 
     void backgroundColourRoleAndDone() {
@@ -239,27 +240,27 @@ private slots:
         QVERIFY(!p->Command1->isEnabled());
         QVERIFY(!p->Text2->isEnabled());
         QVERIFY(!p->Label1->isEnabled());
-        const Grid before = form_->Shape1;
+        const Sprite before = form_->document().sprite();
         choose(4);
         QCOMPARE(form_->TransparentColor(), standardColor(4));
         QCOMPARE(form_->color(), drawing);
         QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
         // No cell changes before Done.
-        for (int i = 0; i < Grid::kCells; ++i)
-            QCOMPARE(form_->Shape1[i].fillColor, before[i].fillColor);
+        for (int i = 0; i < Sprite::kCells; ++i)
+            QCOMPARE(shownCell(*form_, i).fillColor, standardColor(before.cells[size_t(i)].color));
 
         p->Command2->click();
         QVERIFY(!form_->form4);
-        for (int i = 0; i < Grid::kCells; ++i) {
-            const Cell &cell = form_->Shape1[i];
-            if (i == Grid::index(2, 3)) {
+        for (int i = 0; i < Sprite::kCells; ++i) {
+            const ShownCell cell = shownCell(*form_, i);
+            if (i == cellIndex(2, 3)) {
                 QCOMPARE(cell.fillStyle, int(kSolid));
                 QCOMPARE(cell.fillColor, drawing);
             } else {
                 QCOMPARE(cell.fillStyle, int(kDiagonalCross));
                 QCOMPARE(cell.fillColor, standardColor(4));
             }
-            QCOMPARE(cell.borderColor, before[i].borderColor);
+            QCOMPARE(cell.borderColor, cellBorder(before, i));
         }
         QTRY_VERIFY(form_->findChildren<Form4 *>().isEmpty());
     }

@@ -1,130 +1,146 @@
-// The cell grid: layout, ClearGrid, MarkActiveArea, OutlineBlankCells, the size text.
-#include "canvas/grid.h"
+// The cells as the grid frame shows them: where each cell lies, the active area and its
+// borders after a size change, clearing, the cells a change reports, the size text.
+#include "canvas/sprite.h"
+#include "document/spritedocument.h"
+#include "shell/spriteframe.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tilemint;
 
 namespace {
-const Rgb kGrey = standardColor(kWhite);
-const Rgb kRed = standardColor(12);
+constexpr int kGrey = kWhite;
+constexpr int kRed = 12;
 
-Grid laidOut() {
-    Grid g;
-    g.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, kGrey);
-    return g;
+// Cell index of row 1..20 (top to bottom) and column 0..19.
+int cellOf(int row, int column) {
+    return Sprite::indexOf(row - 1, column);
 }
 
-void paint(Grid &g, int row, int col, Rgb c) {
-    g.setFillStyle(Grid::index(row, col), kSolid);
-    g.setFillColor(Grid::index(row, col), c);
+void paint(Sprite &s, int row, int col, int color) {
+    s.cells[size_t(cellOf(row, col))] = CellState{quint8(kSolid), quint8(color)};
+}
+CellState cell(const Sprite &s, int row, int col) {
+    return s.cells[size_t(cellOf(row, col))];
+}
+Sprite fullSize() {
+    return resizedSprite(emptySprite(), 20, 20);
 }
 } // namespace
 
 class TestGrid : public QObject {
     Q_OBJECT
 private slots:
+    // The frame lays the cells out one row below the template cell at (8, 8); a new
+    // sprite's cells are all blank in the background colour.
     void layoutPlacesCellsOneRowBelowTemplate() {
-        const Grid g = laidOut();
-        QCOMPARE(g[Grid::index(1, 0)].left, qint16(8));
-        QCOMPARE(g[Grid::index(1, 0)].top, qint16(25));
-        QCOMPARE(g[Grid::index(20, 19)].left, qint16(8 + 19 * 17));
-        QCOMPARE(g[Grid::index(20, 19)].top, qint16(8 + 20 * 17));
-        for (int i = 0; i < Grid::kCells; ++i) {
-            QCOMPARE(g[i].fillStyle, int(kDiagonalCross));
-            QCOMPARE(g[i].fillColor, kGrey);
-            QCOMPARE(g[i].borderColor, kActiveBorder);
+        const GridGeometry g;
+        QCOMPARE(g.cellRect(cellOf(1, 0)).topLeft(), QPoint(8, 25));
+        QCOMPARE(g.cellRect(cellOf(20, 19)).topLeft(), QPoint(8 + 19 * 17, 8 + 20 * 17));
+        QCOMPARE(g.cellRect(0).size(), QSize(18, 18));
+        const Sprite s = emptySprite();
+        for (int i = 0; i < Sprite::kCells; ++i) {
+            QCOMPARE(int(s.cells[size_t(i)].style), int(kDiagonalCross));
+            QCOMPARE(int(s.cells[size_t(i)].color), kGrey);
         }
+        const Sprite full = fullSize();
+        for (int i = 0; i < Sprite::kCells; ++i)
+            QCOMPARE(cellBorder(full, i), kActiveBorder);
     }
 
     void markActiveAreaResetsOutside() {
-        Grid g = laidOut();
-        paint(g, 1, 4, kRed);
-        paint(g, 2, 7, kRed);
-        paint(g, 9, 0, kRed);
-        MarkActiveArea(g, 5, 8, kGrey);
-        QCOMPARE(g[Grid::index(1, 4)].fillStyle, int(kSolid)); // inside: kept
-        QCOMPARE(g[Grid::index(2, 7)].fillStyle, int(kDiagonalCross));
-        QCOMPARE(g[Grid::index(2, 7)].borderColor, kInactiveBorder);
-        QCOMPARE(g[Grid::index(9, 0)].fillStyle, int(kDiagonalCross));
-        QCOMPARE(g[Grid::index(9, 0)].fillColor, kGrey);
-        QCOMPARE(g[Grid::index(8, 4)].borderColor, kActiveBorder);
-        QCOMPARE(g[Grid::index(8, 5)].borderColor, kInactiveBorder);
+        Sprite s = resizedSprite(emptySprite(), 8, 8);
+        paint(s, 1, 4, kRed);
+        paint(s, 2, 7, kRed);
+        s = resizedSprite(s, 5, 8);
+        paint(s, 9, 0, kRed); // outside, as no edit could leave it
+        s = resizedSprite(s, 5, 8);
+        QCOMPARE(int(cell(s, 1, 4).style), int(kSolid)); // inside: kept
+        QCOMPARE(int(cell(s, 2, 7).style), int(kDiagonalCross));
+        QCOMPARE(cellBorder(s, cellOf(2, 7)), kInactiveBorder);
+        QCOMPARE(int(cell(s, 9, 0).style), int(kDiagonalCross));
+        QCOMPARE(int(cell(s, 9, 0).color), kGrey);
+        QCOMPARE(cellBorder(s, cellOf(8, 4)), kActiveBorder);
+        QCOMPARE(cellBorder(s, cellOf(8, 5)), kInactiveBorder);
         // Widening again shows the cells blank with the active border.
-        MarkActiveArea(g, 8, 8, kGrey);
-        QCOMPARE(g[Grid::index(2, 7)].fillStyle, int(kDiagonalCross));
-        QCOMPARE(g[Grid::index(2, 7)].borderColor, kActiveBorder);
+        s = resizedSprite(s, 8, 8);
+        QCOMPARE(int(cell(s, 2, 7).style), int(kDiagonalCross));
+        QCOMPARE(cellBorder(s, cellOf(2, 7)), kActiveBorder);
     }
 
     void markActiveAreaFullSizeResetsNothing() {
-        Grid g = laidOut();
-        paint(g, 20, 19, kRed);
-        g.clearChanged();
-        MarkActiveArea(g, 20, 20, kGrey);
-        QVERIFY(g.changed().none());
-        QCOMPARE(g[Grid::index(20, 19)].fillColor, kRed);
+        Sprite s = fullSize();
+        paint(s, 20, 19, kRed);
+        const Sprite after = resizedSprite(s, 20, 20);
+        QVERIFY(changedCells(s, after).none());
+        QCOMPARE(int(cell(after, 20, 19).color), kRed);
     }
 
-    void outlineKeepsBorderOfOtherBlankColour() {
-        Grid g = laidOut();
-        const int i = Grid::index(3, 3);
-        g.setFillColor(i, kRed); // blank, hatch in another colour
-        g.setBorderColor(i, kInactiveBorder);
-        const int j = Grid::index(3, 4);
-        g.setBorderColor(j, kInactiveBorder);
-        OutlineBlankCells(g, kGrey);
-        QCOMPARE(g[i].borderColor, kInactiveBorder);
-        QCOMPARE(g[j].borderColor, kActiveBorder);
+    // The border follows the active area alone: a blank cell of another colour inside
+    // the sprite has the active border, every cell outside the inactive one. (The old
+    // grid procedure kept an inactive border on a blank cell of another colour.)
+    void outlineFollowsTheActiveArea() {
+        Sprite s = resizedSprite(emptySprite(), 3, 3);
+        const int i = cellOf(3, 2);
+        s.cells[size_t(i)].color = quint8(kRed); // blank, hatch in another colour
+        QCOMPARE(cellBorder(s, i), kActiveBorder);
+        QCOMPARE(cellBorder(s, cellOf(3, 3)), kInactiveBorder);
+        QCOMPARE(cellBorder(s, cellOf(4, 2)), kInactiveBorder);
     }
 
+    // Every cell blank in the background colour; the size stays, and with it the
+    // borders. (The old grid procedure gave every cell the active border.)
     void clearGridBlanksEveryCell() {
-        Grid g = laidOut();
-        paint(g, 5, 5, kRed);
-        g.setBorderColor(Grid::index(20, 0), kInactiveBorder);
-        ClearGrid(g, standardColor(kBlack));
-        for (int i = 0; i < Grid::kCells; ++i) {
-            QCOMPARE(g[i].fillStyle, int(kDiagonalCross));
-            QCOMPARE(g[i].fillColor, standardColor(kBlack));
-            QCOMPARE(g[i].borderColor, kActiveBorder);
+        Sprite s = resizedSprite(emptySprite(), 20, 19);
+        paint(s, 5, 5, kRed);
+        s.background = kBlack;
+        s = clearedSprite(s);
+        for (int i = 0; i < Sprite::kCells; ++i) {
+            QCOMPARE(int(s.cells[size_t(i)].style), int(kDiagonalCross));
+            QCOMPARE(int(s.cells[size_t(i)].color), int(kBlack));
+            QCOMPARE(cellBorder(s, i), i < cellOf(20, 0) ? kActiveBorder : kInactiveBorder);
         }
     }
 
     void changedCellsAreReported() {
-        Grid g = laidOut();
-        g.clearChanged();
-        g.setFillColor(7, kGrey); // same value: no change
-        QVERIFY(g.changed().none());
-        g.setFillColor(7, kRed);
-        QVERIFY(g.changed().test(7));
-        QCOMPARE(g.changed().count(), size_t(1));
+        Sprite a = emptySprite();
+        Sprite b = a;
+        b.cells[7].color = quint8(kGrey); // same value: no change
+        QVERIFY(changedCells(a, b).none());
+        b.cells[7].color = quint8(kRed);
+        QVERIFY(changedCells(a, b).test(7));
+        QCOMPARE(changedCells(a, b).count(), size_t(1));
     }
 
-    // The list of changed cells names each cell once, in the order of its first change,
-    // and agrees with the bits.
-    void changedListFollowsFirstChanges() {
-        Grid g = laidOut();
-        g.clearChanged();
-        QCOMPARE(g.changedCount(), 0);
-        g.setFillColor(399, kRed);
-        g.setFillStyle(3, kSolid);
-        g.setBorderColor(399, kInactiveBorder);
-        g.setFillColor(3, kRed);
-        g.setFillColor(0, g[0].fillColor); // no change
-        QCOMPARE(g.changedCount(), 2);
-        QCOMPARE(g.changedCell(0), 399);
-        QCOMPARE(g.changedCell(1), 3);
-        g.clearChanged();
-        QCOMPARE(g.changedCount(), 0);
-        QVERIFY(g.changed().none());
-        ClearGrid(g, kGrey);
-        QCOMPARE(g.changedCount(), int(g.changed().count()));
-        for (int k = 0; k < g.changedCount(); ++k)
-            QVERIFY(g.changed().test(static_cast<size_t>(g.changedCell(k))));
-        // Every cell changed: each is listed once.
-        Grid all = laidOut();
-        all.clearChanged();
-        ClearGrid(all, standardColor(kBlack));
-        QCOMPARE(all.changedCount(), Grid::kCells);
+    // The document reports each change once with exactly the cells that changed (the
+    // frame repaints those): cells whose state changed, and those that entered or left
+    // the active area; every cell when all changed.
+    void documentReportsTheChangedCells() {
+        SpriteDocument document;
+        QSignalSpy spy(&document, &SpriteDocument::cellsChanged);
+        Sprite s = document.sprite();
+        s.cells[399] = CellState{quint8(kSolid), quint8(kRed)};
+        s.cells[3] = CellState{quint8(kSolid), quint8(kRed)};
+        s.cells[0] = document.sprite().cells[0]; // no change
+        document.setSprite(s);
+        QCOMPARE(spy.count(), 1);
+        CellSet cells = spy.takeFirst().at(0).value<CellSet>();
+        QCOMPARE(cells.count(), size_t(2));
+        QVERIFY(cells.test(399) && cells.test(3));
+        document.setSprite(s); // nothing changes: nothing reported
+        QCOMPARE(spy.count(), 0);
+        document.setSprite(resizedSprite(clearedSprite(s), 9, 8));
+        QCOMPARE(spy.count(), 1);
+        cells = spy.takeFirst().at(0).value<CellSet>();
+        QCOMPARE(cells.count(), size_t(2 + 8)); // the two cells, and column 8 of rows 0..7
+        // Every cell changed: each is reported.
+        Sprite all = document.sprite();
+        for (CellState &c : all.cells)
+            c = CellState{quint8(kSolid), quint8(kRed)};
+        document.setSprite(all);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(spy.takeFirst().at(0).value<CellSet>().all());
     }
 
     void sizeText_data() {

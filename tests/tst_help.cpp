@@ -2,6 +2,7 @@
 #include "shell/form1.h"
 #include "shell/form4.h"
 #include "support/fakeplatform.h"
+#include "support/formstate.h"
 #include "support/testfiles.h"
 
 #include <QAction>
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(int(platform_->messages.size()), messages); // no other message
         QCOMPARE(platform_->saveQuestions.size(), 1);
         // Done did not run: the blank cells keep the old background colour.
-        QCOMPARE(form_->Shape1[0].fillColor, standardColor(kWhite));
+        QCOMPARE(shownCell(*form_, 0).fillColor, standardColor(kWhite));
         QCOMPARE(form_->form4, p);
     }
 
@@ -135,7 +136,7 @@ private slots:
         QTimer::singleShot(10000, &loop, [&loop] { loop.exit(2); }); // not left: fail
         QCOMPARE(loop.exec(), 0);
         QVERIFY(form.form4);
-        QCOMPARE(form.Shape1[0].fillColor, standardColor(kWhite));
+        QCOMPARE(shownCell(form, 0).fillColor, standardColor(kWhite));
     }
 
 private:

@@ -78,7 +78,7 @@ QString styles(const Form1 &f) {
     for (int r = 1; r <= f.sh(); ++r) {
         QString row;
         for (int c = 0; c < f.sw(); ++c)
-            row += QString::number(f.Shape1[Grid::index(r, c)].fillStyle);
+            row += QString::number(shownCell(f, r, c).fillStyle);
         rows << row;
     }
     return rows.join(u'/');

@@ -235,7 +235,7 @@ private slots:
 
         // A click on a cell outside the sprite changes nothing and takes the focus.
         QTest::mouseClick(f.Frame1, Qt::LeftButton, {},
-                          f.Frame1->cellRect(Grid::index(20, 19)).center());
+                          f.Frame1->cellRect(cellIndex(20, 19)).center());
         QVERIFY(f.Frame1->hasFocus());
         QCOMPARE(f.undoStack()->count(), 0);
         QTest::keyClick(f.Frame1, Qt::Key_H, Qt::ShiftModifier);

@@ -1,32 +1,32 @@
-// Reduction to black and Invert in both kinds of mode.
-#include "canvas/modes.h"
+// Reduction to black and Invert in both kinds of mode, on the sprite value.
+#include "canvas/sprite.h"
 
 #include <QtTest>
 
 using namespace tilemint;
 
 namespace {
-const Rgb kGrey = standardColor(kWhite);
-const Rgb kBlackRgb = standardColor(tilemint::kBlack);
+constexpr int kGrey = kWhite;
 
-Grid startGrid(int sw = 8, int sh = 8) {
-    Grid g;
-    g.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, kGrey);
-    MarkActiveArea(g, sw, sh, kGrey);
-    return g;
+Sprite startSprite(int width = 8, int height = 8, OutputMode mode = OutputMode::X86) {
+    Sprite s = emptySprite();
+    s.mode = mode;
+    return resizedSprite(s, width, height);
 }
 
-void paint(Grid &g, int i, Rgb c) {
-    g.setFillStyle(i, kSolid);
-    g.setFillColor(i, c);
+// Cell index of row 1..20 (top to bottom) and column 0..19.
+int cellOf(int row, int column) {
+    return Sprite::indexOf(row - 1, column);
 }
 
-// Snapshot of every cell's style, fill and border.
-QList<QList<quint32>> snapshot(const Grid &g) {
-    QList<QList<quint32>> s;
-    for (int i = 0; i < Grid::kCells; ++i)
-        s.append({quint32(g[i].fillStyle), g[i].fillColor, g[i].borderColor});
-    return s;
+void paint(Sprite &s, int i, int color) {
+    s.cells[size_t(i)] = CellState{quint8(kSolid), quint8(color)};
+}
+void setColor(Sprite &s, int i, int color) {
+    s.cells[size_t(i)].color = quint8(color);
+}
+CellState cell(const Sprite &s, int i) {
+    return s.cells[size_t(i)];
 }
 } // namespace
 
@@ -34,27 +34,27 @@ class TestModes : public QObject {
     Q_OBJECT
 private slots:
     void reduceToBlackTouchesPaintedCellsOnly() {
-        Grid g = startGrid();
-        paint(g, 0, standardColor(12));
-        paint(g, 1, kBlackRgb);
-        g.setFillColor(2, standardColor(3)); // blank in cyan
-        ReduceToBlack(g);
-        QCOMPARE(g[0].fillColor, kBlackRgb);
-        QCOMPARE(g[1].fillColor, kBlackRgb);
-        QCOMPARE(g[2].fillColor, standardColor(3));
-        QCOMPARE(g[2].fillStyle, int(kDiagonalCross));
+        Sprite s = startSprite();
+        paint(s, 0, 12);
+        paint(s, 1, kBlack);
+        setColor(s, 2, 3); // blank in cyan
+        s = reducedToBlack(s);
+        QCOMPARE(int(cell(s, 0).color), int(kBlack));
+        QCOMPARE(int(cell(s, 1).color), int(kBlack));
+        QCOMPARE(int(cell(s, 2).color), 3);
+        QCOMPARE(int(cell(s, 2).style), int(kDiagonalCross));
     }
 
     void invertMonochrome() {
-        Grid g = startGrid(3, 2);
-        paint(g, Grid::index(1, 0), kBlackRgb);
-        InvertActiveArea(g, 3, 2, true, kGrey);
-        QCOMPARE(g[Grid::index(1, 0)].fillStyle, int(kDiagonalCross));
-        QCOMPARE(g[Grid::index(1, 0)].fillColor, kGrey);
-        QCOMPARE(g[Grid::index(1, 1)].fillStyle, int(kSolid));
-        QCOMPARE(g[Grid::index(1, 1)].fillColor, kBlackRgb);
-        QCOMPARE(g[Grid::index(2, 2)].fillStyle, int(kSolid));
-        QCOMPARE(g[Grid::index(1, 3)].fillStyle, int(kDiagonalCross)); // outside
+        Sprite s = startSprite(3, 2, OutputMode::Z80);
+        paint(s, cellOf(1, 0), kBlack);
+        s = invertedSprite(s);
+        QCOMPARE(int(cell(s, cellOf(1, 0)).style), int(kDiagonalCross));
+        QCOMPARE(int(cell(s, cellOf(1, 0)).color), kGrey);
+        QCOMPARE(int(cell(s, cellOf(1, 1)).style), int(kSolid));
+        QCOMPARE(int(cell(s, cellOf(1, 1)).color), int(kBlack));
+        QCOMPARE(int(cell(s, cellOf(2, 2)).style), int(kSolid));
+        QCOMPARE(int(cell(s, cellOf(1, 3)).style), int(kDiagonalCross)); // outside
     }
 
     void invertTwiceRestores_data() {
@@ -64,44 +64,46 @@ private slots:
     }
     void invertTwiceRestores() {
         QFETCH(bool, monochrome);
-        Grid g = startGrid(15, 4);
+        Sprite s = startSprite(15, 4, monochrome ? OutputMode::Z80 : OutputMode::X86);
         for (int c = 0; c < 15; ++c)
-            paint(g, Grid::index(1, c), monochrome ? kBlackRgb : standardColor(c));
+            paint(s, cellOf(1, c), monochrome ? int(kBlack) : c);
         for (int c = 0; c < 15; ++c)
-            g.setFillColor(Grid::index(2, c), standardColor(c)); // blank, any hatch colour
+            setColor(s, cellOf(2, c), c); // blank, any hatch colour
         if (monochrome)
-            g.setFillColor(Grid::index(2, 0), kGrey);
-        const auto before = snapshot(g);
-        InvertActiveArea(g, 15, 4, monochrome, kGrey);
-        QVERIFY(snapshot(g) != before);
-        InvertActiveArea(g, 15, 4, monochrome, kGrey);
+            setColor(s, cellOf(2, 0), kGrey);
+        const Sprite before = s;
+        s = invertedSprite(s);
+        QVERIFY(s != before);
+        s = invertedSprite(s);
         if (monochrome) {
             // Blank cells come back in the background colour.
-            for (int c = 0; c < 15; ++c)
-                g.setFillColor(Grid::index(2, c), standardColor(c));
-            g.setFillColor(Grid::index(2, 0), kGrey);
+            for (int c = 0; c < 15; ++c) {
+                QCOMPARE(int(cell(s, cellOf(2, c)).color), kGrey);
+                setColor(s, cellOf(2, c), c);
+            }
+            setColor(s, cellOf(2, 0), kGrey);
         }
-        QCOMPARE(snapshot(g), before);
+        QCOMPARE(s, before);
     }
 
     void invertColourUsesPartners() {
-        Grid g = startGrid();
-        paint(g, 0, standardColor(1));
-        paint(g, 1, standardColor(8));
-        InvertActiveArea(g, 8, 8, false, kGrey);
-        QCOMPARE(g[0].fillColor, standardColor(12)); // Blue <-> Light Red
-        QCOMPARE(g[1].fillColor, standardColor(8));  // Gray is its own partner
+        Sprite s = startSprite();
+        paint(s, 0, 1);
+        paint(s, 1, 8);
+        s = invertedSprite(s);
+        QCOMPARE(int(cell(s, 0).color), 12); // Blue <-> Light Red
+        QCOMPARE(int(cell(s, 1).color), 8);  // Gray is its own partner
         // The hatch of blank cells is inverted too: light grey becomes black.
-        QCOMPARE(g[2].fillColor, kBlackRgb);
-        QCOMPARE(g[2].fillStyle, int(kDiagonalCross));
-        QCOMPARE(g[Grid::index(9, 0)].fillColor, kGrey); // outside the area
+        QCOMPARE(int(cell(s, 2).color), int(kBlack));
+        QCOMPARE(int(cell(s, 2).style), int(kDiagonalCross));
+        QCOMPARE(int(cell(s, cellOf(9, 0)).color), kGrey); // outside the area
     }
 
     void invertKeepsBrightWhite() {
-        Grid g = startGrid();
-        paint(g, 0, standardColor(kBrightWhite));
-        InvertActiveArea(g, 8, 8, false, kGrey);
-        QCOMPARE(g[0].fillColor, standardColor(kBrightWhite));
+        Sprite s = startSprite();
+        paint(s, 0, kBrightWhite);
+        s = invertedSprite(s);
+        QCOMPARE(int(cell(s, 0).color), int(kBrightWhite));
     }
 
     void partnersArePairs() {

@@ -1,23 +1,26 @@
-// The hit test, the click toggle and the pen and eraser moves.
-#include "canvas/tools.h"
+// The hit test of the grid frame's geometry, the click toggle and the pen and eraser
+// moves of a Stroke, and the window's drag, which paints with the left button alone.
+#include "canvas/sprite.h"
+#include "shell/form1.h"
+#include "shell/spriteframe.h"
+#include "support/fakeplatform.h"
+#include "support/sprites.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QtTest>
 
 using namespace tilemint;
+using namespace tilemint::testing;
 
 namespace {
-const Rgb kGrey = standardColor(kWhite);
-const Rgb kBlue = standardColor(kLightBlue);
-const Rgb kRed = standardColor(12);
-const Rgb kGreen = standardColor(2);
+constexpr int kGrey = kWhite;
+constexpr int kBlue = kLightBlue;
+constexpr int kRed = 12;
+constexpr int kGreen = 2;
 
-// A grid as start-up leaves it: 8 x 8 active area, background light grey.
-Grid startGrid() {
-    Grid g;
-    g.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, kGrey);
-    MarkActiveArea(g, 8, 8, kGrey);
-    return g;
-}
+// The frame's geometry as the window lays it out: cells from x 8, y 25, 17 pixels apart.
+const GridGeometry kGeometry;
 
 float xOf(int col) {
     return 8.0f + 17.0f * col;
@@ -32,23 +35,42 @@ float cy(int row) {
     return yOf(row) + 8.5f;
 } // centre of a row
 
-QList<int> under(const Grid &g, float x, float y) {
-    const CellsUnder hit = cellsUnder(g, x, y);
+// Cell index of row 1..20 (top to bottom) and column 0..19.
+int cellOf(int row, int column) {
+    return Sprite::indexOf(row - 1, column);
+}
+
+QList<int> under(float x, float y) {
+    const CellsUnder hit = kGeometry.cellsUnder(x, y);
     QList<int> cells;
     for (int k = 0; k < hit.count; ++k)
         cells.append(hit.cells[k]);
     return cells;
 }
 
-void paint(Grid &g, int i, Rgb c) {
-    g.setFillStyle(i, kSolid);
-    g.setFillColor(i, c);
+// A sprite as start-up leaves it: 8 x 8, background light grey, drawing in light blue.
+Sprite startSprite() {
+    return emptySprite();
 }
-bool isBlank(const Grid &g, int i, Rgb c = kGrey) {
-    return g[i].fillStyle == kDiagonalCross && g[i].fillColor == c;
+
+void paint(Sprite &s, int i, int color) {
+    s.cells[size_t(i)] = CellState{quint8(kSolid), quint8(color)};
 }
-bool isPainted(const Grid &g, int i, Rgb c) {
-    return g[i].fillStyle == kSolid && g[i].fillColor == c;
+bool isBlank(const Sprite &s, int i, int color = kGrey) {
+    return s.cells[size_t(i)] == CellState{quint8(kDiagonalCross), quint8(color)};
+}
+bool isPainted(const Sprite &s, int i, int color) {
+    return s.cells[size_t(i)] == CellState{quint8(kSolid), quint8(color)};
+}
+
+// A press and a move at a point, as the window hands the cells under it to the stroke.
+bool pressAt(Stroke &stroke, Sprite &s, float x, float y) {
+    const CellsUnder hit = kGeometry.cellsUnder(x, y);
+    return stroke.press(s, hit.cells, hit.count);
+}
+bool moveAt(Stroke &stroke, Sprite &s, Tool tool, float x, float y) {
+    const CellsUnder hit = kGeometry.cellsUnder(x, y);
+    return stroke.move(s, tool, hit.cells, hit.count);
 }
 } // namespace
 
@@ -77,56 +99,57 @@ private slots:
         QFETCH(float, x);
         QFETCH(float, y);
         QFETCH(QList<int>, cells);
-        const Grid g = startGrid();
-        QCOMPARE(under(g, x, y), cells);
+        QCOMPARE(under(x, y), cells);
     }
 
-    // The hit test computes indices; it must give exactly the cells a scan of all
-    // 400 with the four comparisons would give, in the same order.
+    // The hit test computes indices; it must give exactly the cells a scan of all 400
+    // cell rectangles would give, in the same order.
     void hitTestMatchesFullScan() {
-        const Grid g = startGrid();
         for (float y = 20.0f; y < 372.0f; y += 0.5f) {
             for (float x = 4.0f; x < 352.0f; x += 0.5f) {
                 QList<int> scan;
-                for (int i = 0; i < Grid::kCells; ++i) {
-                    const Cell &c = g[i];
-                    if (x >= c.left && y >= c.top && float(c.left + 17) >= x &&
-                        float(c.top + 17) >= y)
+                for (int i = 0; i < Sprite::kCells; ++i) {
+                    const QRect c = kGeometry.cellRect(i);
+                    if (x >= c.left() && y >= c.top() && float(c.left() + 17) >= x &&
+                        float(c.top() + 17) >= y)
                         scan.append(i);
                 }
-                if (under(g, x, y) != scan)
+                if (under(x, y) != scan)
                     QFAIL(qPrintable(QStringLiteral("mismatch at %1, %2").arg(x).arg(y)));
             }
         }
     }
 
     void pressOnSharedEdgePaintsBoth() {
-        Grid g = startGrid();
-        pressAt(g, xOf(1), cy(1), kBlue, kGrey);
-        QVERIFY(isPainted(g, 0, kBlue));
-        QVERIFY(isPainted(g, 1, kBlue));
-        QVERIFY(isBlank(g, 2));
+        Sprite s = startSprite();
+        Stroke stroke;
+        QVERIFY(pressAt(stroke, s, xOf(1), cy(1)));
+        QVERIFY(isPainted(s, 0, kBlue));
+        QVERIFY(isPainted(s, 1, kBlue));
+        QVERIFY(isBlank(s, 2));
     }
 
     void pressEndsAtInactiveBorder() {
-        Grid g = startGrid();
-        pressAt(g, xOf(8), cy(1), kBlue, kGrey); // line between column 7 and 8
-        QVERIFY(isPainted(g, Grid::index(1, 7), kBlue));
-        QVERIFY(isBlank(g, Grid::index(1, 8)));
+        Sprite s = startSprite();
+        Stroke stroke;
+        pressAt(stroke, s, xOf(8), cy(1)); // line between column 7 and 8
+        QVERIFY(isPainted(s, cellOf(1, 7), kBlue));
+        QVERIFY(isBlank(s, cellOf(1, 8)));
     }
 
     void pressOnCornerEndsEarly() {
-        Grid g = startGrid();
+        Sprite s = startSprite();
+        Stroke stroke;
         // (1,7) and (2,7) inside, (1,8) and (2,8) outside the 8 x 8 area.
-        pressAt(g, xOf(8), yOf(2), kBlue, kGrey);
-        QVERIFY(isPainted(g, Grid::index(1, 7), kBlue));
-        QVERIFY(isBlank(g, Grid::index(1, 8)));
-        QVERIFY(isBlank(g, Grid::index(2, 7))); // never reached
+        pressAt(stroke, s, xOf(8), yOf(2));
+        QVERIFY(isPainted(s, cellOf(1, 7), kBlue));
+        QVERIFY(isBlank(s, cellOf(1, 8)));
+        QVERIFY(isBlank(s, cellOf(2, 7))); // never reached
     }
 
     void pressToggle_data() {
         QTest::addColumn<int>("style");
-        QTest::addColumn<Rgb>("fill");
+        QTest::addColumn<int>("fill");
         QTest::addColumn<bool>("paintedAfter");
         QTest::newRow("blank becomes painted") << int(kDiagonalCross) << kGrey << true;
         QTest::newRow("painted in drawing colour becomes blank") << int(kSolid) << kBlue << false;
@@ -136,101 +159,178 @@ private slots:
     }
     void pressToggle() {
         QFETCH(int, style);
-        QFETCH(Rgb, fill);
+        QFETCH(int, fill);
         QFETCH(bool, paintedAfter);
-        Grid g = startGrid();
-        g.setFillStyle(0, style);
-        g.setFillColor(0, fill);
-        pressAt(g, cx(0), cy(1), kBlue, kGrey);
+        Sprite s = startSprite();
+        s.cells[0] = CellState{quint8(style), quint8(fill)};
+        Stroke stroke;
+        QVERIFY(pressAt(stroke, s, cx(0), cy(1)));
         if (paintedAfter)
-            QVERIFY(isPainted(g, 0, kBlue));
+            QVERIFY(isPainted(s, 0, kBlue));
         else
-            QVERIFY(isBlank(g, 0));
-        QCOMPARE(g[0].borderColor, kActiveBorder);
+            QVERIFY(isBlank(s, 0));
+        // The cell stays one of the sprite's: the frame gives it the active border.
+        QCOMPARE(cellBorder(s, 0), kActiveBorder);
     }
 
     void pressOutsideActiveAreaChangesNothing() {
-        Grid g = startGrid();
-        g.clearChanged();
-        pressAt(g, cx(12), cy(12), kBlue, kGrey);
-        pressAt(g, 2.0f, 2.0f, kBlue, kGrey);
-        QVERIFY(g.changed().none());
+        Sprite s = startSprite();
+        const Sprite before = s;
+        Stroke stroke;
+        QVERIFY(!pressAt(stroke, s, cx(12), cy(12)));
+        QVERIFY(!pressAt(stroke, s, 2.0f, 2.0f));
+        QVERIFY(changedCells(before, s).none());
     }
 
-    // A move inside one cell of the active area, for each tool and starting state.
+    // A move inside one cell of the active area, for each tool and starting state. Where
+    // a row differs from the old grid procedure (which ran the click toggle on a move),
+    // the stroke's rule holds: the pen paints, the eraser blanks painted cells in the
+    // background colour and leaves blank ones as they are.
     void move_data() {
         QTest::addColumn<bool>("pen");
         QTest::addColumn<int>("style");
-        QTest::addColumn<Rgb>("fill");
+        QTest::addColumn<int>("fill");
         QTest::addColumn<int>("styleAfter");
-        QTest::addColumn<Rgb>("fillAfter");
+        QTest::addColumn<int>("fillAfter");
         const int S = kSolid, X = kDiagonalCross;
         QTest::newRow("pen blank") << true << X << kGrey << S << kBlue;
         QTest::newRow("pen other colour") << true << S << kRed << S << kBlue;
         QTest::newRow("pen drawing colour") << true << S << kBlue << S << kBlue;
         QTest::newRow("eraser drawing colour") << false << S << kBlue << X << kGrey;
-        QTest::newRow("eraser other colour") << false << S << kRed << S << kBlue;
-        QTest::newRow("eraser blank other colour") << false << X << kGreen << S << kBlue;
+        QTest::newRow("eraser other colour") << false << S << kRed << X << kGrey;
+        QTest::newRow("eraser blank other colour") << false << X << kGreen << X << kGreen;
         QTest::newRow("eraser blank background") << false << X << kGrey << X << kGrey;
     }
     void move() {
         QFETCH(bool, pen);
         QFETCH(int, style);
-        QFETCH(Rgb, fill);
+        QFETCH(int, fill);
         QFETCH(int, styleAfter);
-        QFETCH(Rgb, fillAfter);
-        Grid g = startGrid();
-        const int i = Grid::index(3, 3);
-        g.setFillStyle(i, style);
-        g.setFillColor(i, fill);
-        moveAt(g, pen ? Tool::Pen : Tool::Eraser, kLeftButton, cx(3), cy(3), kBlue, kGrey);
-        QCOMPARE(g[i].fillStyle, styleAfter);
-        QCOMPARE(g[i].fillColor, fillAfter);
+        QFETCH(int, fillAfter);
+        Sprite s = startSprite();
+        const int i = cellOf(3, 3);
+        s.cells[size_t(i)] = CellState{quint8(style), quint8(fill)};
+        Stroke stroke;
+        moveAt(stroke, s, pen ? Tool::Pen : Tool::Eraser, cx(3), cy(3));
+        QCOMPARE(int(s.cells[size_t(i)].style), styleAfter);
+        QCOMPARE(int(s.cells[size_t(i)].color), fillAfter);
     }
 
+    // Erased cells are blank in the background colour, whatever the drawing colour and
+    // the colour they were painted in.
+    void eraserLeavesTheBackground_data() {
+        QTest::addColumn<int>("background");
+        QTest::addColumn<int>("drawColor");
+        QTest::addColumn<int>("painted");
+        QTest::newRow("light grey under light blue") << kGrey << kBlue << kBlue;
+        QTest::newRow("black under red, a green cell") << int(kBlack) << kRed << kGreen;
+        QTest::newRow("bright white under black") << int(kBrightWhite) << int(kBlack) << kRed;
+    }
+    void eraserLeavesTheBackground() {
+        QFETCH(int, background);
+        QFETCH(int, drawColor);
+        QFETCH(int, painted);
+        Sprite s = startSprite();
+        s.background = background;
+        s.drawColor = drawColor;
+        s = clearedSprite(s);
+        for (int c = 0; c < 4; ++c)
+            paint(s, cellOf(2, c), painted);
+        Stroke stroke;
+        for (float x = cx(0); x <= cx(3); x += 1.0f)
+            moveAt(stroke, s, Tool::Eraser, x, cy(2));
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(isBlank(s, cellOf(2, c), background), qPrintable(QString::number(c)));
+    }
+
+    // The same through the window: a drag with the Eraser over cells painted in the
+    // drawing colour leaves them in the background colour.
+    void windowEraserLeavesTheBackground() {
+        FakePlatform platform;
+        Form1 f(platform);
+        auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("Frame1"));
+        QVERIFY(frame);
+        Sprite s = f.document().sprite();
+        s.background = kBlack;
+        s = clearedSprite(s);
+        for (int c = 0; c < 5; ++c)
+            paint(s, cellOf(1, c), s.drawColor);
+        f.document().setSprite(s);
+        f.eraser->trigger();
+        // The press toggles the first cell (blank in the background); the drag erases on.
+        f.Frame1_MouseDown(kLeftButton, 0, cx(0), cy(1));
+        for (float x = cx(0); x <= cx(4); x += 1.0f)
+            f.Frame1_MouseMove(kLeftButton, 0, x, cy(1));
+        f.Frame1_MouseUp(kLeftButton, 0, cx(4), cy(1));
+        QCOMPARE(rowsOf(f.document().sprite()).first(), QStringLiteral("........"));
+        for (int c = 0; c < 5; ++c)
+            QVERIFY(isBlank(f.document().sprite(), cellOf(1, c), kBlack));
+    }
+
+    // A drag paints with the left button alone: mouse moves over the frame with other
+    // buttons held, or none, change nothing.
     void moveNeedsLeftButtonAlone_data() {
         QTest::addColumn<int>("buttons");
-        QTest::newRow("none") << 0;
-        QTest::newRow("right") << int(kRightButton);
-        QTest::newRow("middle") << int(kMiddleButton);
-        QTest::newRow("left and right") << int(kLeftButton | kRightButton);
+        QTest::newRow("none") << int(Qt::NoButton);
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+        QTest::newRow("left and right") << int(Qt::LeftButton | Qt::RightButton);
+        QTest::newRow("left alone paints") << int(Qt::LeftButton);
     }
     void moveNeedsLeftButtonAlone() {
         QFETCH(int, buttons);
-        Grid g = startGrid();
-        g.clearChanged();
-        moveAt(g, Tool::Pen, buttons, cx(0), cy(1), kBlue, kGrey);
-        QVERIFY(g.changed().none());
+        FakePlatform platform;
+        Form1 f(platform);
+        auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("Frame1"));
+        QVERIFY(frame);
+        const Sprite before = f.document().sprite();
+        for (const float x : {cx(0), cx(0) + 1.0f, cx(1)}) {
+            const QPointF p(x, cy(1));
+            QMouseEvent move(QEvent::MouseMove, p, frame->mapToGlobal(p), Qt::NoButton,
+                             Qt::MouseButtons(buttons), Qt::NoModifier);
+            QApplication::sendEvent(frame, &move);
+        }
+        const bool changed = f.document().sprite() != before;
+        QCOMPARE(changed, buttons == int(Qt::LeftButton));
     }
 
-    // A blank, B painted in the drawing colour, the pointer on their shared edge: A
-    // qualifies and the press paints A and blanks B; B, now blank, qualifies too and
-    // the second press blanks A and paints B.
+    // A blank, B painted in the drawing colour, the pointer on their shared edge: the pen
+    // paints A and leaves B as it is (the old grid procedure toggled both twice, leaving
+    // A blank).
     void penMoveAlongSharedEdge() {
-        Grid g = startGrid();
-        paint(g, 1, kBlue);
-        moveAt(g, Tool::Pen, kLeftButton, xOf(1), cy(1), kBlue, kGrey);
-        QVERIFY(isBlank(g, 0));
-        QVERIFY(isPainted(g, 1, kBlue));
+        Sprite s = startSprite();
+        paint(s, 1, kBlue);
+        Stroke stroke;
+        QVERIFY(moveAt(stroke, s, Tool::Pen, xOf(1), cy(1)));
+        QVERIFY(isPainted(s, 0, kBlue));
+        QVERIFY(isPainted(s, 1, kBlue));
     }
 
-    void pressThenMoveInsidePaintsAgain() {
-        Grid g = startGrid();
-        paint(g, 0, kBlue);
-        pressAt(g, cx(0), cy(1), kBlue, kGrey);
-        QVERIFY(isBlank(g, 0));
-        moveAt(g, Tool::Pen, kLeftButton, cx(0) + 1.0f, cy(1), kBlue, kGrey);
-        QVERIFY(isPainted(g, 0, kBlue));
+    // A press that blanks a cell: moves of the same stroke inside it leave it blank, as a
+    // stroke changes each cell once (the old grid procedure painted it again).
+    void pressThenMoveInsideKeepsThePress() {
+        Sprite s = startSprite();
+        paint(s, 0, kBlue);
+        Stroke stroke;
+        pressAt(stroke, s, cx(0), cy(1));
+        QVERIFY(isBlank(s, 0));
+        QVERIFY(!moveAt(stroke, s, Tool::Pen, cx(0) + 1.0f, cy(1)));
+        QVERIFY(isBlank(s, 0));
+        // The next stroke paints it.
+        Stroke next;
+        QVERIFY(moveAt(next, s, Tool::Pen, cx(0) + 1.0f, cy(1)));
+        QVERIFY(isPainted(s, 0, kBlue));
     }
 
     void moveNeverPaintsInactiveCells() {
-        Grid g = startGrid();
-        g.clearChanged();
-        moveAt(g, Tool::Eraser, kLeftButton, cx(15), cy(15), kBlue, kGrey);
-        moveAt(g, Tool::Pen, kLeftButton, cx(15), cy(15), kBlue, kGrey);
-        QVERIFY(g.changed().none());
+        Sprite s = startSprite();
+        const Sprite before = s;
+        Stroke stroke;
+        QVERIFY(!moveAt(stroke, s, Tool::Eraser, cx(15), cy(15)));
+        QVERIFY(!moveAt(stroke, s, Tool::Pen, cx(15), cy(15)));
+        QVERIFY(changedCells(before, s).none());
     }
 };
 
-QTEST_GUILESS_MAIN(TestTools)
+QTEST_MAIN(TestTools)
 #include "tst_tools.moc"

@@ -62,7 +62,7 @@ void heldMove(Form1 &f, Qt::MouseButton held, QPoint p) {
 }
 
 int styleAt(const Form1 &f, int row, int column) {
-    return f.Shape1[Grid::index(row, column)].fillStyle;
+    return shownCell(f, row, column).fillStyle;
 }
 
 enum Edit { Press, Drag, New, Open, UserSize, ModeC, ModeZ80, ModeX86FromZ80, Invert, Background };
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(styleAt(f, 1, 0), int(kSolid));
         for (int c = 1; c <= 5; ++c)
             QCOMPARE(styleAt(f, 1, c), int(kDiagonalCross));
-        QCOMPARE(f.Shape1[Grid::index(1, 1)].fillColor, f.TransparentColor());
+        QCOMPARE(shownCell(f, 1, 1).fillColor, f.TransparentColor());
     }
 
     void jitteredClickStaysBlank() {
@@ -379,7 +379,7 @@ private slots:
         release(f, cellCentre(2, 1));
         QCOMPARE(styleAt(f, 1, 2), int(kSolid));
         QCOMPARE(styleAt(f, 1, 5), int(kDiagonalCross));
-        QCOMPARE(f.Shape1[Grid::index(1, 5)].borderColor, kInactiveBorder);
+        QCOMPARE(shownCell(f, 1, 5).borderColor, kInactiveBorder);
         QCOMPARE(styleAt(f, 2, 1), int(kSolid));
     }
 

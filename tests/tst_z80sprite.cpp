@@ -1,4 +1,4 @@
-#include "shell/gridsprite.h"
+#include "canvas/sprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/z80sprite.h"
 #include "support/testfiles.h"
@@ -9,9 +9,16 @@ using namespace tilemint;
 using namespace tilemint::testing;
 
 namespace {
-// The active area of a grid as a Z80 sprite.
-Sprite asSprite(const Grid &grid, int sw, int sh) {
-    return spriteFromGrid(grid, sw, sh, OutputMode::Z80, standardColor(kWhite)).value();
+// A blank Z80 sprite of sw x sh cells.
+Sprite blankSprite(int sw, int sh) {
+    Sprite s = emptySprite();
+    s.mode = OutputMode::Z80;
+    return resizedSprite(s, sw, sh);
+}
+
+// Sets the cell of row 1..20, column 0..19.
+void setCell(Sprite &s, int row, int column, int style, int color = kWhite) {
+    s.at(row - 1, column) = CellState{quint8(style), quint8(color)};
 }
 
 // The painted cells of a sprite as text rows of "1" and "0".
@@ -74,28 +81,24 @@ void TestZ80Sprite::goldenRows() {
     QFETCH(int, width);
     // Row 1 paints the even columns, row 2 the first and the last column; the painted
     // colour does not matter, only the fill style.
-    Grid grid;
-    ClearGrid(grid, standardColor(kWhite));
+    Sprite sprite = blankSprite(width, 2);
     for (int c = 0; c < width; ++c) {
-        if (c % 2 == 0) {
-            grid.setFillStyle(Grid::index(1, c), kSolid);
-            grid.setFillColor(Grid::index(1, c), standardColor(c % 15));
-        }
+        if (c % 2 == 0)
+            setCell(sprite, 1, c, kSolid, c % 15);
     }
-    grid.setFillStyle(Grid::index(2, 0), kSolid);
-    grid.setFillStyle(Grid::index(2, width - 1), kSolid);
+    setCell(sprite, 2, 0, kSolid);
+    setCell(sprite, 2, width - 1, kSolid);
     const QByteArray golden =
         readFile(QStringLiteral(TILEMINT_TEST_DATA "/z80/width%1.spr").arg(width));
-    QCOMPARE(writeZ80(asSprite(grid, width, 2)), golden);
+    QCOMPARE(writeZ80(sprite), golden);
 }
 
 void TestZ80Sprite::outsideActiveAreaIgnored() {
-    Grid grid;
-    ClearGrid(grid, standardColor(kWhite));
-    grid.setFillStyle(Grid::index(1, 5), kSolid); // right of the area
-    grid.setFillStyle(Grid::index(3, 0), kSolid); // below it
-    grid.setFillStyle(Grid::index(1, 0), 3);      // a hand-made style is not "painted"
-    QCOMPARE(writeZ80(asSprite(grid, 5, 2)), crlf({kHeader, " .db %00000", " .db %00000"}));
+    Sprite sprite = blankSprite(5, 2);
+    setCell(sprite, 1, 5, kSolid); // right of the area
+    setCell(sprite, 3, 0, kSolid); // below it
+    setCell(sprite, 1, 0, 3);      // a hand-made style is not "painted"
+    QCOMPARE(writeZ80(sprite), crlf({kHeader, " .db %00000", " .db %00000"}));
 }
 
 void TestZ80Sprite::parse_data() {
@@ -173,13 +176,12 @@ void TestZ80Sprite::roundTrip() {
     // Every size, a pattern that differs from row to row and column to column.
     for (int sw = 1; sw <= 20; ++sw) {
         for (int sh = 1; sh <= 20; ++sh) {
-            Grid grid;
-            ClearGrid(grid, standardColor(kWhite));
+            Sprite sprite = blankSprite(sw, sh);
             for (int r = 1; r <= sh; ++r)
                 for (int c = 0; c < sw; ++c)
                     if ((r * 7 + c * 3) % 5 < 2)
-                        grid.setFillStyle(Grid::index(r, c), kSolid);
-            const Result<Z80Sprite> back = parseZ80(writeZ80(asSprite(grid, sw, sh)));
+                        setCell(sprite, r, c, kSolid);
+            const Result<Z80Sprite> back = parseZ80(writeZ80(sprite));
             QVERIFY2(back.ok(), qPrintable(back.error()));
             QCOMPARE(back->width, sw);
             QCOMPARE(back->height, sh);
@@ -191,18 +193,26 @@ void TestZ80Sprite::roundTrip() {
 }
 
 void TestZ80Sprite::paintSetsCells() {
-    Grid grid;
-    ClearGrid(grid, standardColor(kLightBlue));
-    const Result<Z80Sprite> sprite = parseZ80(crlf({kHeader, " .db %10", " .db %01"}));
-    QVERIFY(sprite.ok());
-    paintZ80(grid, *sprite);
-    QCOMPARE(grid[Grid::index(1, 0)].fillStyle, int(kSolid));
-    QCOMPARE(grid[Grid::index(1, 0)].fillColor, standardColor(kBlack));
-    QCOMPARE(grid[Grid::index(1, 1)].fillStyle, int(kDiagonalCross));
-    QCOMPARE(grid[Grid::index(1, 1)].fillColor, standardColor(kWhite));
-    QCOMPARE(grid[Grid::index(2, 1)].fillStyle, int(kSolid));
-    // Outside the sprite nothing is touched.
-    QCOMPARE(grid[Grid::index(1, 2)].fillColor, standardColor(kLightBlue));
+    // A colour sprite with painted cells everywhere becomes the file's sprite.
+    Sprite base = emptySprite();
+    base.background = kLightBlue;
+    base.drawColor = 4;
+    for (CellState &c : base.cells)
+        c = CellState{quint8(kSolid), quint8(12)};
+    const Result<Z80Sprite> z80 = parseZ80(crlf({kHeader, " .db %10", " .db %01"}));
+    QVERIFY(z80.ok());
+    const Sprite sprite = spriteOfZ80(*z80, base);
+    QCOMPARE(sprite.width, 2);
+    QCOMPARE(sprite.height, 2);
+    QCOMPARE(sprite.mode, OutputMode::Z80);
+    QCOMPARE(sprite.drawColor, int(kBlack));
+    QCOMPARE(sprite.background, int(kWhite));
+    QCOMPARE(sprite.at(0, 0), (CellState{quint8(kSolid), quint8(kBlack)}));
+    QCOMPARE(sprite.at(0, 1), (CellState{quint8(kDiagonalCross), quint8(kWhite)}));
+    QCOMPARE(sprite.at(1, 1), (CellState{quint8(kSolid), quint8(kBlack)}));
+    // Outside the sprite every cell is blank in light grey.
+    QCOMPARE(sprite.at(0, 2), (CellState{quint8(kDiagonalCross), quint8(kWhite)}));
+    QCOMPARE(sprite.at(19, 19), (CellState{quint8(kDiagonalCross), quint8(kWhite)}));
 }
 
 void TestZ80Sprite::detect_data() {

@@ -1,8 +1,8 @@
-// The grid's per-event paths: the hit test, a press and a move at a cell's centre, on
-// an edge two cells share and on a corner four cells share; and MarkActiveArea.
-#include "canvas/colors.h"
-#include "canvas/grid.h"
-#include "canvas/tools.h"
+// The grid's per-event paths: the frame's hit test, a stroke's press and move at a cell's
+// centre, on an edge two cells share and on a corner four cells share; and a size change
+// with the cells it reports.
+#include "canvas/sprite.h"
+#include "shell/spriteframe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,15 +10,10 @@ using namespace tilemint;
 
 namespace {
 
-const Rgb kBlank = standardColor(kWhite);
-const Rgb kInk = standardColor(kLightBlue);
+const GridGeometry kGeometry;
 
-Grid freshGrid(int sw = 20, int sh = 20) {
-    Grid g;
-    g.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, kBlank);
-    MarkActiveArea(g, sw, sh, kBlank);
-    g.clearChanged();
-    return g;
+Sprite freshSprite(int width = 20, int height = 20) {
+    return resizedSprite(emptySprite(), width, height);
 }
 
 // Points in the frame's coordinates: row 5, column 6 (cells start at x 8, y 25).
@@ -34,25 +29,24 @@ const char *whereName(int where) {
 }
 
 void BM_CellsUnder(benchmark::State &state) {
-    const Grid g = freshGrid();
     const float x = pointX(static_cast<int>(state.range(0)));
     const float y = pointY(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        CellsUnder hit = cellsUnder(g, x, y);
+        CellsUnder hit = kGeometry.cellsUnder(x, y);
         benchmark::DoNotOptimize(hit);
     }
     state.SetLabel(whereName(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_CellsUnder)->DenseRange(kCentre, kCorner);
 
-// A press toggles: two presses leave the grid as it was.
+// A press toggles: each is a stroke of its own, and two leave the sprite as it was.
 void BM_Press(benchmark::State &state) {
-    Grid g = freshGrid();
-    const float x = pointX(static_cast<int>(state.range(0)));
-    const float y = pointY(static_cast<int>(state.range(0)));
+    Sprite s = freshSprite();
+    const CellsUnder hit = kGeometry.cellsUnder(pointX(static_cast<int>(state.range(0))),
+                                                pointY(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        pressAt(g, x, y, kInk, kBlank);
-        g.clearChanged();
+        Stroke stroke;
+        benchmark::DoNotOptimize(stroke.press(s, hit.cells, hit.count));
         benchmark::ClobberMemory();
     }
     state.SetLabel(whereName(static_cast<int>(state.range(0))));
@@ -61,53 +55,56 @@ BENCHMARK(BM_Press)->DenseRange(kCentre, kCorner);
 
 // A pen move over a painted cell changes nothing: the common case of a drag.
 void BM_MoveOverPainted(benchmark::State &state) {
-    Grid g = freshGrid();
-    const float x = pointX(kCentre);
-    const float y = pointY(kCentre);
-    pressAt(g, x, y, kInk, kBlank);
-    g.clearChanged();
+    Sprite s = freshSprite();
+    const CellsUnder hit = kGeometry.cellsUnder(pointX(kCentre), pointY(kCentre));
+    Stroke press;
+    press.press(s, hit.cells, hit.count);
+    Stroke stroke;
     for (auto _ : state) {
-        moveAt(g, Tool::Pen, kLeftButton, x, y, kInk, kBlank);
+        benchmark::DoNotOptimize(stroke.move(s, Tool::Pen, hit.cells, hit.count));
         benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_MoveOverPainted);
 
-// A pen move that paints, then an eraser move that blanks again.
+// A pen move that paints, then an eraser move (of the next stroke) that blanks again.
 void BM_MovePaintAndErase(benchmark::State &state) {
-    Grid g = freshGrid();
-    const float x = pointX(static_cast<int>(state.range(0)));
-    const float y = pointY(static_cast<int>(state.range(0)));
+    Sprite s = freshSprite();
+    const CellsUnder hit = kGeometry.cellsUnder(pointX(static_cast<int>(state.range(0))),
+                                                pointY(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        moveAt(g, Tool::Pen, kLeftButton, x, y, kInk, kBlank);
-        moveAt(g, Tool::Eraser, kLeftButton, x, y, kInk, kBlank);
-        g.clearChanged();
+        Stroke pen;
+        pen.move(s, Tool::Pen, hit.cells, hit.count);
+        Stroke eraser;
+        eraser.move(s, Tool::Eraser, hit.cells, hit.count);
         benchmark::ClobberMemory();
     }
     state.SetLabel(whereName(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_MovePaintAndErase)->DenseRange(kCentre, kCorner);
 
-// MarkActiveArea on a grid already marked (nothing changes) and after a size change.
-void BM_MarkActiveAreaUnchanged(benchmark::State &state) {
-    Grid g = freshGrid(8, 8);
+// A size change to the size the sprite has (nothing changes) and to another one, each
+// with the cells the document would report for the frame to repaint.
+void BM_ResizeUnchanged(benchmark::State &state) {
+    const Sprite s = freshSprite(8, 8);
     for (auto _ : state) {
-        MarkActiveArea(g, 8, 8, kBlank);
-        benchmark::ClobberMemory();
+        const Sprite next = resizedSprite(s, 8, 8);
+        benchmark::DoNotOptimize(changedCells(s, next));
     }
 }
-BENCHMARK(BM_MarkActiveAreaUnchanged);
+BENCHMARK(BM_ResizeUnchanged);
 
-void BM_MarkActiveAreaResize(benchmark::State &state) {
-    Grid g = freshGrid(8, 8);
+void BM_Resize(benchmark::State &state) {
+    Sprite s = freshSprite(8, 8);
     int size = 8;
     for (auto _ : state) {
         size = size == 8 ? 20 : 8;
-        MarkActiveArea(g, size, size, kBlank);
-        g.clearChanged();
+        const Sprite next = resizedSprite(s, size, size);
+        benchmark::DoNotOptimize(changedCells(s, next));
+        s = next;
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_MarkActiveAreaResize);
+BENCHMARK(BM_Resize);
 
 } // namespace

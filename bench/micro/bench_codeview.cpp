@@ -109,14 +109,12 @@ BENCHMARK(BM_CodeViewUpdate20x20)
 
 // One repaint of the whole 20 x 20 grid with that sprite, for comparison.
 void BM_RepaintWholeGrid20x20(benchmark::State &state) {
-    Grid grid;
-    grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, standardColor(kWhite));
-    showSprite(grid, colourful(OutputMode::X86), CellSet().set());
+    const Sprite sprite = colourful(OutputMode::X86);
     QImage image(361, 377, QImage::Format_RGB32);
     const QRect all = image.rect();
     for (auto _ : state) {
         QPainter p(&image);
-        paintCells(p, grid, all);
+        paintCells(p, sprite, GridGeometry(), all);
     }
 }
 BENCHMARK(BM_RepaintWholeGrid20x20);

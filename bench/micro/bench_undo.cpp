@@ -14,26 +14,23 @@ using namespace tilemint;
 
 namespace {
 
-// A document whose changes reach a grid as the window's do, with one stroke step that
-// painted all 400 cells of a 20 x 20 sprite.
+// A document whose changes reach a listener as they reach the grid frame (the cells to
+// repaint), with one stroke step that painted all 400 cells of a 20 x 20 sprite.
 struct StrokeFixture {
     SpriteDocument document;
-    Grid grid;
+    CellSet changed;
     QUndoStack stack;
 
     StrokeFixture() {
-        grid.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, standardColor(kWhite));
-        QObject::connect(&document, &SpriteDocument::cellsChanged, [this](const CellSet &cells) {
-            showSprite(grid, document.sprite(), cells);
-        });
+        QObject::connect(&document, &SpriteDocument::cellsChanged,
+                         [this](const CellSet &cells) { changed |= cells; });
         document.setSprite(resizedSprite(document.sprite(), 20, 20));
-        grid.clearChanged();
         SpriteDocument::State after = document.state();
         for (CellState &c : after.sprite.cells)
             c = CellState{quint8(kSolid), quint8(kLightBlue)};
         stack.push(new DocumentStep(document, document.state(), after, QStringLiteral("Stroke"),
                                     DocumentStep::Stroke));
-        grid.clearChanged();
+        changed.reset();
     }
 };
 
@@ -42,9 +39,9 @@ void BM_UndoFullStroke(benchmark::State &state) {
     for (auto _ : state) {
         f.stack.undo();
         state.PauseTiming();
-        f.grid.clearChanged();
+        f.changed.reset();
         f.stack.redo();
-        f.grid.clearChanged();
+        f.changed.reset();
         state.ResumeTiming();
     }
 }
@@ -55,9 +52,9 @@ void BM_UndoRedoFullStroke(benchmark::State &state) {
     StrokeFixture f;
     for (auto _ : state) {
         f.stack.undo();
-        f.grid.clearChanged();
+        f.changed.reset();
         f.stack.redo();
-        f.grid.clearChanged();
+        f.changed.reset();
     }
 }
 BENCHMARK(BM_UndoRedoFullStroke);
@@ -69,7 +66,7 @@ void BM_RepaintAfterFullStroke(benchmark::State &state) {
     const QRect all = image.rect();
     for (auto _ : state) {
         QPainter p(&image);
-        paintCells(p, f.grid, all);
+        paintCells(p, f.document.sprite(), GridGeometry(), all);
     }
 }
 BENCHMARK(BM_RepaintAfterFullStroke);

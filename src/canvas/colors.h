@@ -34,9 +34,4 @@ int colorIndexOf(Rgb c, int last = 14);
 // Invert partner of colour index 0..14; -1 for 15 (it has none).
 int invertPartner(int index);
 
-// Cell borders: the active border marks an editable cell, the inactive one a cell
-// outside the sprite.
-constexpr Rgb kActiveBorder = kStandardColors[kLightBlue];
-constexpr Rgb kInactiveBorder = kStandardColors[kWhite];
-
 } // namespace tilemint

@@ -77,17 +77,8 @@ CellSet changedCells(const Sprite &a, const Sprite &b) {
     return set;
 }
 
-void showSprite(Grid &grid, const Sprite &s, const CellSet &cells) {
-    for (int i = 0; i < Sprite::kCells; ++i) {
-        if (!cells.test(size_t(i)))
-            continue;
-        const CellState c = s.cells[size_t(i)];
-        grid.setFillStyle(i, c.style);
-        grid.setFillColor(i, standardColor(c.color & 15));
-        grid.setBorderColor(i, s.inside(i / Sprite::kMaxSize, i % Sprite::kMaxSize)
-                                   ? kActiveBorder
-                                   : kInactiveBorder);
-    }
+QString spriteSizeText(int width, int height) {
+    return QString::number(height) + QStringLiteral(" x ") + QString::number(width);
 }
 
 namespace {

@@ -5,14 +5,28 @@
 // step keeps a whole copy (a few hundred bytes).
 
 #include "canvas/colors.h"
-#include "canvas/grid.h"
 #include "canvas/modes.h"
 #include "canvas/tools.h"
+
+#include <QString>
 
 #include <array>
 #include <bitset>
 
 namespace tilemint {
+
+// Fill styles of a cell. The program writes only Solid (a painted cell) and
+// DiagonalCross (a blank cell); a hand-edited style side file can bring in 1..6.
+enum FillStyle : int {
+    kSolid = 0,
+    kTransparent = 1,
+    kHorizontalLine = 2,
+    kVerticalLine = 3,
+    kUpwardDiagonal = 4,
+    kDownwardDiagonal = 5,
+    kCross = 6,
+    kDiagonalCross = 7,
+};
 
 // One cell: its fill style (kSolid painted, kDiagonalCross blank, 1..6 only from a
 // hand-edited style side file) and its colour index 0..15.
@@ -83,9 +97,8 @@ bool sameContent(const Sprite &a, const Sprite &b);
 using CellSet = std::bitset<Sprite::kCells>;
 CellSet changedCells(const Sprite &a, const Sprite &b);
 
-// The sprite's cells as a grid (fill styles, standard colours, the active border inside
-// the sprite and the inactive one outside); positions stay as the grid had them.
-void showSprite(Grid &grid, const Sprite &s, const CellSet &cells);
+// The size label's text: the height first, "5 x 12" for 12 wide and 5 high.
+QString spriteSizeText(int width, int height);
 
 // One stroke of the mouse, press to release, over the sprite's cells (cell index
 // row * 20 + column). A cell changes at most once per stroke, the press's cells

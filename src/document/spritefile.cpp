@@ -30,19 +30,8 @@ LoadedSprite loadZ80(const QString &path, const Sprite &base) {
     const Result<Z80Sprite> z80 = data ? parseZ80(*data) : Result<Z80Sprite>::failure(data.error());
     if (!z80)
         return failed(LoadFailure::BadZ80, z80.error());
-    Sprite s = base;
-    s.mode = OutputMode::Z80;
-    s.drawColor = kBlack;
-    s.background = kWhite;
-    s = resizedSprite(clearedSprite(s), z80->width, z80->height);
-    for (int r = 0; r < z80->height; ++r) {
-        for (int c = 0; c < z80->width; ++c) {
-            if (z80->isPainted(r, c))
-                s.at(r, c) = CellState{quint8(kSolid), quint8(kBlack)};
-        }
-    }
     LoadedSprite out;
-    out.sprite = s;
+    out.sprite = spriteOfZ80(*z80, base);
     return out;
 }
 
@@ -53,22 +42,8 @@ LoadedSprite loadColor(const QString &path, OutputMode mode, const Sprite &base)
         colors ? parseColorSprite(*style, *colors) : Result<ColorSprite>::failure(colors.error());
     if (!color)
         return failed(LoadFailure::BadColor, color.error());
-    Sprite s = base;
-    s.mode = mode;
-    // The last blank cell in reading order decides the background.
-    for (int r = 0; r < color->height; ++r) {
-        for (int c = 0; c < color->width; ++c) {
-            if (color->style(r, c) == kDiagonalCross)
-                s.background = color->color(r, c);
-        }
-    }
-    s = resizedSprite(clearedSprite(s), color->width, color->height);
-    for (int r = 0; r < color->height; ++r) {
-        for (int c = 0; c < color->width; ++c)
-            s.at(r, c) = CellState{quint8(color->style(r, c)), quint8(color->color(r, c))};
-    }
     LoadedSprite out;
-    out.sprite = s;
+    out.sprite = spriteOfColorFiles(*color, mode, base);
     return out;
 }
 

@@ -1,7 +1,6 @@
 #include "shell/codeview.h"
 
 #include "canvas/colors.h"
-#include "canvas/tools.h"
 #include "document/spritefile.h"
 #include "shell/form1.h"
 #include "shell/spriteframe.h"
@@ -524,15 +523,15 @@ void CodeView::cursorMoved() {
 void CodeView::markCell(int row, int column) {
     markedRow_ = row;
     markedColumn_ = column;
-    form_.Frame1->setMarkedCell(row < 0 ? -1 : Grid::index(row + 1, column));
+    form_.Frame1->setMarkedCell(row < 0 ? -1 : Sprite::indexOf(row, column));
 }
 
 bool CodeView::cellAt(const QPointF &p, int *row, int *column) const {
-    const CellsUnder hit = cellsUnder(form_.Shape1, float(p.x()), float(p.y()));
+    const CellsUnder hit = form_.Frame1->cellsUnder(float(p.x()), float(p.y()));
     const Sprite &s = form_.document().sprite();
     for (int k = 0; k < hit.count; ++k) {
-        const int r = hit.cells[k] / Grid::kColumns;
-        const int c = hit.cells[k] % Grid::kColumns;
+        const int r = hit.cells[k] / Sprite::kMaxSize;
+        const int c = hit.cells[k] % Sprite::kMaxSize;
         if (s.inside(r, c)) {
             *row = r;
             *column = c;

@@ -35,8 +35,6 @@ Form1::Form1(Platform &platform, QWidget *parent) : QMainWindow(parent), platfor
     undoStack_ = new QUndoStack(this);
     createControls();
     createMenus();
-    connect(&document_, &SpriteDocument::cellsChanged, this,
-            [this](const CellSet &cells) { showCells(cells); });
     connect(&document_, &SpriteDocument::sizeChanged, this, [this] { showSize(); });
     connect(&document_, &SpriteDocument::modeChanged, this, [this] { showMode(); });
     connect(&document_, &SpriteDocument::fileChanged, this, [this] { showTitle(); });
@@ -79,7 +77,7 @@ void Form1::createControls() {
     row->addWidget(client, 0, Qt::AlignLeft | Qt::AlignTop);
     setCentralWidget(central);
 
-    Frame1 = new SpriteFrame(Shape1, client);
+    Frame1 = new SpriteFrame(document_, client);
     Frame1->setGeometry(0, 8, 361, 377);
     Frame1->setMouseDownHandler(
         [this](int b, int s, float x, float y) { Frame1_MouseDown(b, s, x, y); });
@@ -221,11 +219,7 @@ void Form1::Form_Load() {
     HScroll1->setMinimum(1);
     HScroll1->setValue(8);
     showingSize_ = false;
-    Shape1.layOut(kTemplateTop, kTemplateLeft, kCellSize, kCellSize, TransparentColor());
-    w = static_cast<qint16>(Shape1.cellWidth());
-    h = static_cast<qint16>(Shape1.cellHeight());
     cellCodes.assign(size_t(sh()), std::vector<QString>(static_cast<size_t>(sw())));
-    MarkActiveArea();
     showTitle();
 }
 
@@ -241,16 +235,7 @@ Tool Form1::drawingTool() const {
     return pen->isChecked() ? Tool::Pen : Tool::Eraser;
 }
 
-void Form1::refreshGrid() {
-    Frame1->refreshChangedCells(Shape1);
-}
-
 // --- the document shown ------------------------------------------------------------
-
-void Form1::showCells(const CellSet &cells) {
-    showSprite(Shape1, document_.sprite(), cells);
-    refreshGrid();
-}
 
 void Form1::showSize() {
     // The bars follow the document without making a step of their own.
@@ -343,18 +328,6 @@ void Form1::ShowSpriteSize() {
     Label3->adjustSize();
 }
 
-void Form1::MarkActiveArea() {
-    showCells(CellSet().set());
-}
-
-void Form1::OutlineBlankCells() {
-    MarkActiveArea();
-}
-
-void Form1::ClearGrid() {
-    document_.setSprite(clearedSprite(document_.sprite()));
-}
-
 // --- drawing tools ---------------------------------------------------------------
 
 void Form1::pen_Click() {
@@ -374,7 +347,7 @@ void Form1::Frame1_MouseDown(int /*button*/, int /*shift*/, float x, float y) {
     stroking_ = true;
     lastX_ = x;
     lastY_ = y;
-    const CellsUnder hit = cellsUnder(Shape1, x, y);
+    const CellsUnder hit = Frame1->cellsUnder(x, y);
     Sprite next = document_.sprite();
     if (stroke_.press(next, hit.cells, hit.count))
         pushStep(next, QStringLiteral("Stroke"), DocumentStep::Stroke);
@@ -399,7 +372,7 @@ void Form1::Frame1_MouseMove(int button, int /*shift*/, float x, float y) {
     bool changed = false;
     for (int k = 1; k <= steps; ++k) {
         const float t = float(k) / float(steps);
-        const CellsUnder hit = cellsUnder(Shape1, lastX_ + dx * t, lastY_ + dy * t);
+        const CellsUnder hit = Frame1->cellsUnder(lastX_ + dx * t, lastY_ + dy * t);
         changed = stroke_.move(next, drawingTool(), hit.cells, hit.count) || changed;
     }
     lastX_ = x;
@@ -472,10 +445,6 @@ void Form1::SelectZ80Mode() {
     next = withBlankCellsFilled(next, kWhite);
     closeOpenStep();
     pushStep(next, QStringLiteral("Z80 Mode"));
-}
-
-void Form1::ReduceToBlack() {
-    document_.setSprite(reducedToBlack(document_.sprite()));
 }
 
 void Form1::DisableColorMenus() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "canvas/grid.h"
 #include "canvas/modes.h"
+#include "canvas/sprite.h"
 #include "canvas/tools.h"
 #include "canvas/transforms.h"
 #include "document/spritedocument.h"
@@ -57,9 +57,6 @@ public:
     Rgb TransparentColor() const { return standardColor(document_.sprite().background); }
 
     // --- view state ---------------------------------------------------------------
-    Grid Shape1;          // the cells as the grid frame shows them, with their pixels
-    qint16 h = 0;         // cell height in pixels
-    qint16 w = 0;         // cell width in pixels
     bool pickerb = false; // true while the colour picker edits the drawing colour
     QString xsize;        // the row directive the last save ended with
     quint8 ysize = 0;     // widest significant digit count of the last colour save
@@ -113,9 +110,6 @@ public:
     void vscroll1_Change();
     void hscroll1_Change();
     void ShowSpriteSize();
-    void MarkActiveArea();
-    void OutlineBlankCells();
-    void ClearGrid();
 
     // --- drawing tools -----------------------------------------------------------
     void pen_Click();
@@ -135,7 +129,6 @@ public:
     void x86_Click();
     void ti_Click();
     void SelectZ80Mode();
-    void ReduceToBlack();
     void DisableColorMenus();
     void EnableColorMenus();
     void z80Invert_Click();
@@ -220,9 +213,6 @@ public:
     // A flip, quarter turn or shift of the active area.
     void transform_Click(Transform t);
 
-    // Repaints the cells whose state changed since the last refresh.
-    void refreshGrid();
-
     // Makes an undo step from the document's present state to next, named text, and
     // applies it; a step that changes nothing is not made.
     void pushStep(const SpriteDocument::State &next, const QString &text,
@@ -244,7 +234,6 @@ private:
     // The sprite an image made becomes one undo step; a refused image is told.
     void takeImage(const Result<Sprite> &image, const QString &text);
     // The document's changes, shown.
-    void showCells(const CellSet &cells);
     void showSize();
     void showMode();
     void showTitle();

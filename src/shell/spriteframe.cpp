@@ -1,5 +1,7 @@
 #include "shell/spriteframe.h"
 
+#include "document/spritedocument.h"
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,6 +10,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace tilemint {
@@ -89,18 +92,6 @@ int shiftBits(Qt::KeyboardModifiers modifiers) {
     return bits;
 }
 
-QRect rectOf(const Grid &grid, int i) {
-    const Cell &c = grid[i];
-    return QRect(c.left, c.top, grid.cellWidth() + 1, grid.cellHeight() + 1);
-}
-
-// The area the cells cover, their outer border lines included.
-QRect gridRect(const Grid &grid) {
-    const Cell &first = grid[0];
-    return QRect(first.left, first.top, Grid::kColumns * grid.cellWidth() + 1,
-                 Grid::kRows * grid.cellHeight() + 1);
-}
-
 int floorDiv(int a, int b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -109,125 +100,81 @@ int ceilDiv(int a, int b) {
     return -floorDiv(-a, b);
 }
 
-// The cells of rows r0..r1 and columns c0..c1 (0-based) at one device pixel per pixel.
-// Neighbours share their border lines, and every line of the block is painted after the
-// insides, so the insides of a run of neighbours with the same fill take one fill
-// across the lines between them. The borders go in two passes, the inactive ones first
-// and the active ones on top, so the sprite's outline stays whole on shared edges and
-// corners: when the inactive borders have one colour, the first pass draws the block's
-// whole lattice of lines (the second repaints the active outlines over it); otherwise it
-// outlines each inactive cell. Every fill is cut to the clip.
-void paintUnscaled(QPainter &painter, const Grid &grid, const QRect &clip, int r0, int r1, int c0,
-                   int c1) {
-    const int w = grid.cellWidth();
-    const int h = grid.cellHeight();
+QColor cellColour(CellState c) {
+    return toQColor(standardColor(c.color & 15));
+}
+
+// The cells of rows r0..r1 and columns c0..c1 at one device pixel per pixel. Neighbours
+// share their border lines, and every line of the block is painted after the insides,
+// so the insides of a run of neighbours with the same fill take one fill across the
+// lines between them. The borders go in two passes, the inactive ones first and the
+// active ones on top, so the sprite's outline stays whole on shared edges and corners:
+// when the block holds a cell outside the sprite, the first pass draws the block's whole
+// lattice of lines in the inactive colour; the second draws the lattice of the block's
+// cells inside the sprite (a rectangle) over it. Every fill is cut to the clip.
+void paintUnscaled(QPainter &painter, const Sprite &s, const GridGeometry &g, const QRect &clip,
+                   int r0, int r1, int c0, int c1) {
+    const int w = g.cellWidth;
+    const int h = g.cellHeight;
     const auto fill = [&](const QRect &rect, const auto &paint) {
         const QRect part = rect & clip;
         if (!part.isEmpty())
             painter.fillRect(part, paint);
     };
-    const auto cellAt = [&](int r, int col) -> const Cell & {
-        return grid[Grid::index(r + 1, col)];
-    };
+    const auto leftOf = [&](int col) { return g.left + col * w; };
+    const auto topOf = [&](int r) { return g.top + r * h; };
 
     for (int r = r0; r <= r1; ++r) {
         for (int col = c0; col <= c1;) {
-            const Cell &a = cellAt(r, col);
+            const CellState a = s.at(r, col);
             int last = col;
-            while (last < c1 && cellAt(r, last + 1).fillStyle == a.fillStyle &&
-                   cellAt(r, last + 1).fillColor == a.fillColor)
+            while (last < c1 && s.at(r, last + 1) == a)
                 ++last;
-            const QRect inside(a.left + 1, a.top + 1, cellAt(r, last).left + w - 1 - a.left, h - 1);
-            if (a.fillStyle == kSolid)
-                fill(inside, toQColor(a.fillColor));
+            const QRect inside(leftOf(col) + 1, topOf(r) + 1, (last - col + 1) * w - 1, h - 1);
+            if (a.style == kSolid)
+                fill(inside, cellColour(a));
             else
-                fill(inside, blankBrush(a.fillStyle, a.fillColor));
+                fill(inside, blankBrush(a.style, standardColor(a.color & 15)));
             col = last + 1;
         }
     }
 
-    bool anyInactive = false;
-    bool oneInactiveColour = true;
-    Rgb inactive = 0;
-    for (int r = r0; r <= r1; ++r) {
-        for (int col = c0; col <= c1; ++col) {
-            const Rgb border = cellAt(r, col).borderColor;
-            if (border == kActiveBorder)
-                continue;
-            if (anyInactive && border != inactive)
-                oneInactiveColour = false;
-            anyInactive = true;
-            inactive = border;
-        }
-    }
-    const auto outline = [&](const Cell &c, const QColor &colour) {
-        fill(QRect(c.left, c.top, w + 1, 1), colour);
-        fill(QRect(c.left, c.top + h, w + 1, 1), colour);
-        fill(QRect(c.left, c.top + 1, 1, h - 1), colour);
-        fill(QRect(c.left + w, c.top + 1, 1, h - 1), colour);
+    // A lattice of the cells of rows ra..rb, columns ca..cb in one colour.
+    const auto lattice = [&](int ra, int rb, int ca, int cb, const QColor &colour) {
+        const int right = leftOf(cb + 1);
+        const int bottom = topOf(rb + 1);
+        for (int y = topOf(ra); y <= bottom; y += h)
+            fill(QRect(leftOf(ca), y, right - leftOf(ca) + 1, 1), colour);
+        for (int x = leftOf(ca); x <= right; x += w)
+            fill(QRect(x, topOf(ra), 1, bottom - topOf(ra) + 1), colour);
     };
-    if (anyInactive && oneInactiveColour) {
-        const QColor colour = toQColor(inactive);
-        const Cell &first = cellAt(r0, c0);
-        const int right = first.left + (c1 - c0 + 1) * w;
-        const int bottom = first.top + (r1 - r0 + 1) * h;
-        for (int y = first.top; y <= bottom; y += h)
-            fill(QRect(first.left, y, right - first.left + 1, 1), colour);
-        for (int x = first.left; x <= right; x += w)
-            fill(QRect(x, first.top, 1, bottom - first.top + 1), colour);
-    } else if (anyInactive) {
-        for (int r = r0; r <= r1; ++r) {
-            for (int col = c0; col <= c1; ++col) {
-                const Cell &c = cellAt(r, col);
-                if (c.borderColor != kActiveBorder)
-                    outline(c, toQColor(c.borderColor));
-            }
-        }
-    }
-
-    // The active outlines, a run of active neighbours in a row at a time.
-    const QColor active = toQColor(kActiveBorder);
-    for (int r = r0; r <= r1; ++r) {
-        for (int col = c0; col <= c1;) {
-            if (cellAt(r, col).borderColor != kActiveBorder) {
-                ++col;
-                continue;
-            }
-            const Cell &a = cellAt(r, col);
-            int last = col;
-            while (last < c1 && cellAt(r, last + 1).borderColor == kActiveBorder)
-                ++last;
-            const int right = cellAt(r, last).left + w;
-            fill(QRect(a.left, a.top, right - a.left + 1, 1), active);
-            fill(QRect(a.left, a.top + h, right - a.left + 1, 1), active);
-            for (int x = a.left; x <= right; x += w)
-                fill(QRect(x, a.top + 1, 1, h - 1), active);
-            col = last + 1;
-        }
-    }
+    if (r1 >= s.height || c1 >= s.width)
+        lattice(r0, r1, c0, c1, toQColor(kInactiveBorder));
+    const int ra1 = std::min(r1, s.height - 1);
+    const int ca1 = std::min(c1, s.width - 1);
+    if (r0 <= ra1 && c0 <= ca1)
+        lattice(r0, ra1, c0, ca1, toQColor(kActiveBorder));
 }
 
 // The cells of rows r0..r1 and columns c0..c1 on a scaled painter, with Qt's own
 // patterns and pen, whose hatch and borders are measured in the frame's own pixels: on
 // a screen with two device pixels to one the grid looks the same, only sharper.
-void paintScaled(QPainter &painter, const Grid &grid, const QRect &clip, int r0, int r1, int c0,
-                 int c1) {
-    const int w = grid.cellWidth();
-    const int h = grid.cellHeight();
+void paintScaled(QPainter &painter, const Sprite &s, const GridGeometry &g, const QRect &clip,
+                 int r0, int r1, int c0, int c1) {
     painter.setRenderHint(QPainter::NonCosmeticBrushPatterns);
     for (int r = r0; r <= r1; ++r) {
         for (int col = c0; col <= c1; ++col) {
-            const Cell &c = grid[Grid::index(r + 1, col)];
-            const QRect inside(c.left + 1, c.top + 1, w - 1, h - 1);
+            const CellState c = s.at(r, col);
+            const QRect inside = g.cellRect(Sprite::indexOf(r, col)).adjusted(1, 1, -1, -1);
             if (!inside.intersects(clip))
                 continue; // a neighbour visited for its border only
-            if (c.fillStyle == kSolid) {
-                painter.fillRect(inside, toQColor(c.fillColor));
+            if (c.style == kSolid) {
+                painter.fillRect(inside, cellColour(c));
             } else {
                 painter.fillRect(inside, Qt::white);
-                const Qt::BrushStyle pattern = patternOf(c.fillStyle);
+                const Qt::BrushStyle pattern = patternOf(c.style);
                 if (pattern != Qt::NoBrush)
-                    painter.fillRect(inside, QBrush(toQColor(c.fillColor), pattern));
+                    painter.fillRect(inside, QBrush(cellColour(c), pattern));
             }
         }
     }
@@ -236,40 +183,55 @@ void paintScaled(QPainter &painter, const Grid &grid, const QRect &clip, int r0,
     for (int pass = 0; pass < 2; ++pass) {
         for (int r = r0; r <= r1; ++r) {
             for (int col = c0; col <= c1; ++col) {
-                const Cell &c = grid[Grid::index(r + 1, col)];
-                if ((c.borderColor == kActiveBorder) != (pass == 1))
+                if (s.inside(r, col) != (pass == 1))
                     continue;
+                const Rgb border = pass == 1 ? kActiveBorder : kInactiveBorder;
                 painter.setPen(
-                    QPen(toQColor(c.borderColor), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-                painter.drawRect(QRectF(c.left + 0.5, c.top + 0.5, w, h));
+                    QPen(toQColor(border), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                painter.drawRect(QRectF(g.left + col * g.cellWidth + 0.5,
+                                        g.top + r * g.cellHeight + 0.5, g.cellWidth, g.cellHeight));
             }
         }
     }
 }
 
-// The frame around the cells: lines a little darker than the window, with their corner
-// pixels left out so that the corners read as rounded, around an inside a shade darker
-// than the window, where the style's frame would be. The title is the style's. (The
-// style's own frame is an image stretched smoothly along every side and over the
-// inside, which cost more at start-up than all the cells.)
-void paintFrameOutline(QPainter &p, const QRect &frame, const QPalette &palette) {
-    if (frame.width() < 3 || frame.height() < 3)
-        return;
-    const QColor window = palette.color(QPalette::Window);
-    p.fillRect(frame.adjusted(1, 1, -1, -1), window.darker(101));
-    // Lit from the top left: the top and left lines lighter than the bottom and right.
-    const QColor lit = window.darker(112);
-    const QColor shaded = window.darker(135);
-    p.fillRect(QRect(frame.left() + 1, frame.top(), frame.width() - 2, 1), lit);
-    p.fillRect(QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), lit);
-    p.fillRect(QRect(frame.left() + 1, frame.bottom(), frame.width() - 2, 1), shaded);
-    p.fillRect(QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), shaded);
+// Whether the point lies under the cell of row r, column c, its border lines included.
+bool pointUnder(const GridGeometry &g, int r, int c, float x, float y) {
+    const float left = float(g.left + c * g.cellWidth);
+    const float top = float(g.top + r * g.cellHeight);
+    return x >= left && y >= top && left + float(g.cellWidth) >= x &&
+           top + float(g.cellHeight) >= y;
 }
 
 } // namespace
 
-SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
-    : QGroupBox(QStringLiteral("Sprite"), parent), grid_(grid) {
+CellsUnder GridGeometry::cellsUnder(float x, float y) const {
+    CellsUnder result;
+    if (cellWidth <= 0 || cellHeight <= 0 || !std::isfinite(x) || !std::isfinite(y))
+        return result;
+    // The candidates: the cell whose span holds the point and its left (upper)
+    // neighbour, which shares the edge. The exact test follows.
+    const float fc = std::floor((x - float(left)) / float(cellWidth));
+    const float fr = std::floor((y - float(top)) / float(cellHeight));
+    if (fc < -1.0f || fc > Sprite::kMaxSize || fr < -1.0f || fr > Sprite::kMaxSize)
+        return result;
+    const int c0 = int(fc);
+    const int r0 = int(fr);
+    for (int r = r0 - 1; r <= r0; ++r) {
+        if (r < 0 || r >= Sprite::kMaxSize)
+            continue;
+        for (int c = c0 - 1; c <= c0; ++c) {
+            if (c < 0 || c >= Sprite::kMaxSize)
+                continue;
+            if (pointUnder(*this, r, c, x, y) && result.count < 4)
+                result.cells[result.count++] = Sprite::indexOf(r, c);
+        }
+    }
+    return result;
+}
+
+SpriteFrame::SpriteFrame(const SpriteDocument &document, QWidget *parent)
+    : QGroupBox(QStringLiteral("Sprite"), parent), document_(document) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -279,51 +241,41 @@ SpriteFrame::SpriteFrame(const Grid &grid, QWidget *parent)
     // A click on the grid takes the keys back from the code text, so that Shift with a
     // letter or an arrow edits the sprite again.
     setFocusPolicy(Qt::ClickFocus);
-}
-
-QRect SpriteFrame::cellRect(int index) const {
-    return rectOf(grid_, index);
-}
-
-QRect SpriteFrame::cellArea() const {
-    return gridRect(grid_);
+    connect(&document, &SpriteDocument::cellsChanged, this, &SpriteFrame::cellsChanged);
 }
 
 void SpriteFrame::setMarkedCell(int index) {
-    if (index < -1 || index >= Grid::kCells || index == marked_)
+    if (index < -1 || index >= Sprite::kCells || index == marked_)
         return;
     if (marked_ >= 0)
-        update(rectOf(grid_, marked_));
+        update(cellRect(marked_));
     marked_ = index;
     if (marked_ >= 0)
-        update(rectOf(grid_, marked_));
+        update(cellRect(marked_));
 }
 
-void SpriteFrame::refreshChangedCells(Grid &grid) {
-    const int n = grid.changedCount();
-    if (n == 0)
-        return;
-    if (n == Grid::kCells) {
+void SpriteFrame::cellsChanged(const CellSet &cells) {
+    if (cells.all()) {
         update();
-    } else {
-        for (int k = 0; k < n; ++k)
-            update(rectOf(grid, grid.changedCell(k)));
+        return;
     }
-    grid.clearChanged();
+    for (int i = 0; i < Sprite::kCells; ++i) {
+        if (cells.test(size_t(i)))
+            update(cellRect(i));
+    }
 }
 
-void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
-    const int w = grid.cellWidth();
-    const int h = grid.cellHeight();
+void paintCells(QPainter &painter, const Sprite &sprite, const GridGeometry &g, const QRect &clip) {
+    const int w = g.cellWidth;
+    const int h = g.cellHeight;
     if (w <= 0 || h <= 0)
         return;
-    // The grid is regular: the rows and columns whose rectangles (border lines included)
-    // meet the clip follow from the top-left cell, so only those cells are visited.
-    const Cell &first = grid[0];
-    const int c0 = std::max(0, ceilDiv(clip.left() - first.left - w, w));
-    const int c1 = std::min(Grid::kColumns - 1, floorDiv(clip.right() - first.left, w));
-    const int r0 = std::max(0, ceilDiv(clip.top() - first.top - h, h));
-    const int r1 = std::min(Grid::kRows - 1, floorDiv(clip.bottom() - first.top, h));
+    // The rows and columns whose rectangles (border lines included) meet the clip; only
+    // those cells are visited.
+    const int c0 = std::max(0, ceilDiv(clip.left() - g.left - w, w));
+    const int c1 = std::min(Sprite::kMaxSize - 1, floorDiv(clip.right() - g.left, w));
+    const int r0 = std::max(0, ceilDiv(clip.top() - g.top - h, h));
+    const int r1 = std::min(Sprite::kMaxSize - 1, floorDiv(clip.bottom() - g.top, h));
     if (c0 > c1 || r0 > r1)
         return;
 
@@ -333,40 +285,33 @@ void paintCells(QPainter &painter, const Grid &grid, const QRect &clip) {
     const bool unscaled = painter.device()->devicePixelRatio() == 1.0 &&
                           painter.deviceTransform().type() <= QTransform::TxTranslate;
     if (unscaled)
-        paintUnscaled(painter, grid, clip, r0, r1, c0, c1);
+        paintUnscaled(painter, sprite, g, clip, r0, r1, c0, c1);
     else
-        paintScaled(painter, grid, clip, r0, r1, c0, c1);
+        paintScaled(painter, sprite, g, clip, r0, r1, c0, c1);
 }
 
 void SpriteFrame::paintEvent(QPaintEvent *event) {
-    // The cells cover their rectangles completely, so the frame and its title need
-    // painting only where the update reaches beyond the cells (a drag repaints just the
-    // cells it changed), and only around the cells: the style stretches its frame image
-    // smoothly over the frame's whole inside, most of which the cells paint over.
-    const QRect cells = gridRect(grid_);
+    // The style's group box (its frame and the title) is painted where the update
+    // reaches beyond the cells (a drag repaints just the cells it changed), and only
+    // around them: the cells cover their rectangles completely.
+    const QRect cells = cellArea();
     if (!cells.contains(event->rect())) {
         QStylePainter frame(this);
         frame.setClipRegion(event->region() - cells);
         QStyleOptionGroupBox option;
         initStyleOption(&option);
-        // The style's frame line: below the title, and a pixel inside the left and top.
-        const int titleRoom =
-            std::max(style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, &option, this),
-                     fontMetrics().height()) +
-            3;
-        paintFrameOutline(frame, rect().adjusted(1, titleRoom + 1, 0, 0), palette());
-        option.subControls &= ~QStyle::SC_GroupBoxFrame;
         frame.drawComplexControl(QStyle::CC_GroupBox, option);
     }
     QPainter painter(this);
+    const Sprite &sprite = document_.sprite();
     for (const QRect &r : event->region()) {
         painter.setClipRect(r);
-        paintCells(painter, grid_, r);
+        paintCells(painter, sprite, geometry_, r);
     }
     if (marked_ >= 0) {
         // Two rings inside the cell's border, dark and light, so the mark shows on every
         // colour.
-        const QRect inside = rectOf(grid_, marked_).adjusted(1, 1, -2, -2);
+        const QRect inside = cellRect(marked_).adjusted(1, 1, -2, -2);
         if (event->rect().intersects(inside)) {
             painter.setClipRect(event->rect());
             painter.setBrush(Qt::NoBrush);

@@ -125,16 +125,20 @@ Result<ColorSprite> parseColorSprite(const QByteArray &styleFile, const QByteArr
     return sprite;
 }
 
-void paintColorSprite(Grid &grid, const ColorSprite &sprite, Rgb &transparent) {
-    for (int r = 0; r < sprite.height; ++r) {
-        for (int c = 0; c < sprite.width; ++c) {
-            const int i = Grid::index(r + 1, c);
-            grid.setFillStyle(i, sprite.style(r, c));
-            grid.setFillColor(i, standardColor(sprite.color(r, c)));
-            if (sprite.style(r, c) == kDiagonalCross)
-                transparent = grid[i].fillColor;
+Sprite spriteOfColorFiles(const ColorSprite &color, OutputMode mode, Sprite base) {
+    base.mode = mode;
+    for (int r = 0; r < color.height; ++r) {
+        for (int c = 0; c < color.width; ++c) {
+            if (color.style(r, c) == kDiagonalCross)
+                base.background = color.color(r, c);
         }
     }
+    Sprite s = resizedSprite(clearedSprite(base), color.width, color.height);
+    for (int r = 0; r < color.height; ++r) {
+        for (int c = 0; c < color.width; ++c)
+            s.at(r, c) = CellState{quint8(color.style(r, c)), quint8(color.color(r, c))};
+    }
+    return s;
 }
 
 } // namespace tilemint

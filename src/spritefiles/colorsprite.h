@@ -4,7 +4,6 @@
 // source file, and two side files that keep each cell's fill style and colour digit.
 // Only the side files are read back.
 
-#include "canvas/grid.h"
 #include "canvas/modes.h"
 #include "canvas/sprite.h"
 #include "spritefiles/outputsettings.h"
@@ -79,9 +78,11 @@ struct ColorSprite {
 // digit; the colour file needs at least as many rows as the style file.
 Result<ColorSprite> parseColorSprite(const QByteArray &styleFile, const QByteArray &colorFile);
 
-// Paints the sprite into rows 1..height, columns 0..width-1 of a grid the caller has
-// cleared and marked. Every blank cell's colour becomes the background colour, so the
-// last blank cell in reading order decides it; without blank cells it stays.
-void paintColorSprite(Grid &grid, const ColorSprite &sprite, Rgb &transparent);
+// The sprite the side files hold, in the given mode, over base (which lends its drawing
+// colour and, when the files have no blank cell, its background): width x height, each
+// cell's style and colour as read. Every blank cell's colour becomes the background
+// colour in turn, so the last blank cell in reading order decides it; the cells outside
+// the sprite are blank in it.
+Sprite spriteOfColorFiles(const ColorSprite &color, OutputMode mode, Sprite base);
 
 } // namespace tilemint

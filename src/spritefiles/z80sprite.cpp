@@ -175,19 +175,18 @@ Result<Z80Sprite> parseZ80(const QByteArray &data) {
     return sprite;
 }
 
-void paintZ80(Grid &grid, const Z80Sprite &sprite) {
-    for (int r = 0; r < sprite.height; ++r) {
-        for (int c = 0; c < sprite.width; ++c) {
-            const int i = Grid::index(r + 1, c);
-            if (sprite.isPainted(r, c)) {
-                grid.setFillStyle(i, kSolid);
-                grid.setFillColor(i, standardColor(kBlack));
-            } else {
-                grid.setFillStyle(i, kDiagonalCross);
-                grid.setFillColor(i, standardColor(kWhite));
-            }
+Sprite spriteOfZ80(const Z80Sprite &z80, Sprite base) {
+    base.mode = OutputMode::Z80;
+    base.drawColor = kBlack;
+    base.background = kWhite;
+    Sprite s = resizedSprite(clearedSprite(base), z80.width, z80.height);
+    for (int r = 0; r < z80.height; ++r) {
+        for (int c = 0; c < z80.width; ++c) {
+            if (z80.isPainted(r, c))
+                s.at(r, c) = CellState{quint8(kSolid), quint8(kBlack)};
         }
     }
+    return s;
 }
 
 } // namespace tilemint

@@ -3,7 +3,6 @@
 // Z80 sprite files: one header line, then one assembler row per sprite row, a data
 // directive chosen by the width followed by one binary digit per cell ("1" painted).
 
-#include "canvas/grid.h"
 #include "canvas/sprite.h"
 #include "spritefiles/outputsettings.h"
 #include "spritefiles/result.h"
@@ -53,8 +52,9 @@ bool hasZ80WidthLine(const QByteArray &data);
 // byte), is refused, naming its line. Both sizes must lie in 1..20.
 Result<Z80Sprite> parseZ80(const QByteArray &data);
 
-// Paints the sprite into rows 1..height, columns 0..width-1 of a grid the caller has
-// cleared and marked: painted cells solid black, the others blank in light grey.
-void paintZ80(Grid &grid, const Z80Sprite &sprite);
+// The sprite a Z80 file holds, over base (which lends nothing but what a file does not
+// keep): Z80 mode, drawing in black on light grey, width x height, painted cells solid
+// black and every other cell blank.
+Sprite spriteOfZ80(const Z80Sprite &z80, Sprite base);
 
 } // namespace tilemint

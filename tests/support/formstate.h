@@ -4,6 +4,8 @@
 // one text, and quick ways to set the mode, the size and cells.
 
 #include "shell/form1.h"
+#include "shell/spriteframe.h"
+#include "support/cells.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,15 +44,32 @@ inline QString describe(const Form1 &f) {
                     .arg(int(f.ti->isChecked()))
                     .arg(int(f.picker->isEnabled()))
                     .arg(int(f.convert->isEnabled()));
-    for (int i = 0; i < Grid::kCells; ++i) {
-        const Cell &c = f.Shape1[i];
+    const Sprite &sprite = f.document().sprite();
+    for (int i = 0; i < Sprite::kCells; ++i) {
+        const CellState c = sprite.cells[size_t(i)];
         s += QStringLiteral("%1:%2/%3/%4 ")
                  .arg(i)
-                 .arg(c.fillStyle)
-                 .arg(c.fillColor, 6, 16, QLatin1Char('0'))
-                 .arg(c.borderColor, 6, 16, QLatin1Char('0'));
+                 .arg(c.style)
+                 .arg(standardColor(c.color & 15), 6, 16, QLatin1Char('0'))
+                 .arg(cellBorder(sprite, i), 6, 16, QLatin1Char('0'));
     }
     return s;
+}
+
+// A cell of the document's sprite as the grid frame shows it.
+struct ShownCell {
+    int fillStyle;
+    Rgb fillColor;
+    Rgb borderColor;
+};
+inline ShownCell shownCell(const Form1 &f, int index) {
+    const Sprite &s = f.document().sprite();
+    const CellState c = s.cells[size_t(index)];
+    return ShownCell{c.style, standardColor(c.color & 15), cellBorder(s, index)};
+}
+// The same for the cell of row 1..20, column 0..19.
+inline ShownCell shownCell(const Form1 &f, int row, int column) {
+    return shownCell(f, Sprite::indexOf(row - 1, column));
 }
 
 // The sprite as if just saved: nothing asks to save it.
@@ -107,8 +126,7 @@ inline void drawSomething(Form1 &f) {
 // The ball: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
 inline void drawBall(Form1 &f) {
     setSize(f, 3, 2);
-    f.ClearGrid();
-    f.MarkActiveArea();
+    f.document().setSprite(clearedSprite(f.document().sprite()));
     paint(f, 1, 0, kLightBlue);
     paint(f, 1, 2, kBlack);
     paint(f, 2, 0, 4);
