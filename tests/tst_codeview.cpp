@@ -366,7 +366,7 @@ private slots:
 
         // A stroke over cells of the selection's line and of another line.
         auto centre = [&f](int r, int c) {
-            return f.Frame1->cellRect(Grid::index(r + 1, c)).center();
+            return f.Frame1->cellRect(cellIndex(r + 1, c)).center();
         };
         QTest::mousePress(f.Frame1, Qt::LeftButton, {}, centre(5, 10));
         QCoreApplication::processEvents();
