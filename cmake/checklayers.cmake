@@ -4,7 +4,7 @@
 # No file of canvas/, spritefiles/, palette/ or document/ may include a Qt Gui or Widgets
 # header, a shell/ header or an images/ header; no file of images/ or cli/ may include a Qt
 # Widgets header or a shell/ header. A folder is matched anywhere in the included name, so
-# "../shell/form1.h" counts as well as "shell/form1.h". Folders that do not exist are skipped. Qt Core's include root would let
+# "../shell/mainwindow.h" counts as well as "shell/mainwindow.h". Folders that do not exist are skipped. Qt Core's include root would let
 # such an include compile, so the build itself cannot be relied on to refuse it.
 set(core_folders canvas spritefiles palette document)
 set(images_folders images cli)

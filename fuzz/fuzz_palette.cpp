@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     checkHexEntry(bytes);
 
     const QString file = fuzz::scratchFile(QStringLiteral("colors.ini"), bytes);
-    const Result<qint64> length = FileLength(file);
+    const Result<qint64> length = fileLength(file);
     FUZZ_CHECK(length && *length == bytes.size());
-    sepColors counter;
-    const Result<qint16> lines = counter.linesOf(file);
+    FieldCounter counter;
+    const Result<qint16> lines = counter.countLines(file);
     FUZZ_CHECK(lines);
     const Result<QList<PalettePair>> pairs = readPaletteFile(file);
     QList<QByteArray> fields = readAllFields(bytes);
@@ -65,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Choosing an entry shows its value; an index past the list shows nothing.
     const int chosen = int(bytes.size() % pairs->size());
     for (int i : {chosen, int(pairs->size()) - 1}) {
-        const Result<QByteArray> value = ReadPaletteValue(file, i, *lines);
+        const Result<QByteArray> value = readPaletteValue(file, i, *lines);
         FUZZ_CHECK(value && *value == pairs->at(i).value && *value == fields[2 * i + 1].trimmed());
     }
-    FUZZ_CHECK(!ReadPaletteValue(file, int(pairs->size()), *lines));
-    FUZZ_CHECK(!ReadPaletteValue(file, 0, *lines + 2));
+    FUZZ_CHECK(!readPaletteValue(file, int(pairs->size()), *lines));
+    FUZZ_CHECK(!readPaletteValue(file, 0, *lines + 2));
 
     // The colour writer takes the same values.
     const Result<QStringList> table = paletteValueTable(bytes);

@@ -33,9 +33,12 @@ const char kHex[] = "0123456789ABCDEF";
 
 // The main file as the layout gives it, built independently of the writer.
 QByteArray expectedMain(OutputMode mode, const std::vector<std::vector<QString>> &codes,
-                        int ysize) {
+                        int valueDigits) {
     QByteArray out;
-    const QString directive = ysize < 3 ? " db " : ysize < 5 ? " dw " : ysize < 9 ? " dd " : " dq ";
+    const QString directive = valueDigits < 3   ? " db "
+                              : valueDigits < 5 ? " dw "
+                              : valueDigits < 9 ? " dd "
+                                                : " dq ";
     if (mode == OutputMode::C) {
         out += "/*C Sprite (Do Not Erase Line)*/\r\nunsigned char Csprite[]= {\r\n";
         for (size_t r = 0; r < codes.size(); ++r) {
@@ -107,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const int digits = 1 + in.next() % 8;
         for (int d = 0; d < digits; ++d)
             value += kHex[in.next() % 16];
-        PrintLine(palette, "Colour " + QByteArray::number(k));
-        PrintLine(palette, value);
+        appendLine(palette, "Colour " + QByteArray::number(k));
+        appendLine(palette, value);
         values << QString::fromLatin1(value);
     }
     const Result<QStringList> table = paletteValueTable(palette);
@@ -124,18 +127,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The main file carries each cell's palette value in the layout of its mode.
     std::vector<std::vector<QString>> codes(static_cast<size_t>(sh),
                                             std::vector<QString>(static_cast<size_t>(sw)));
-    int ysize = 0;
+    int valueDigits = 0;
     for (int r = 0; r < sh; ++r) {
         for (int c = 0; c < sw; ++c) {
             const int index = sprite.at(r, c).color;
             const QString code = index < pairs ? values[index] : QString();
             codes[size_t(r)][size_t(c)] = code;
-            ysize = std::max(ysize, code.isEmpty() ? 1 : significant(code));
+            valueDigits = std::max(valueDigits, code.isEmpty() ? 1 : significant(code));
         }
     }
     FUZZ_CHECK(files.cellCodes == codes);
-    FUZZ_CHECK(files.ysize == ysize);
-    FUZZ_CHECK(files.main == expectedMain(mode, codes, ysize));
+    FUZZ_CHECK(files.valueDigits == valueDigits);
+    FUZZ_CHECK(files.main == expectedMain(mode, codes, valueDigits));
 
     // Open finds the mode again and reads the side files back into the same cells.
     FUZZ_CHECK(spriteModeOf(detectInputKind(files.main)) == mode);

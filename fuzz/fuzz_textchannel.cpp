@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Printing the fields as lines and reading them back gives the same fields.
     QByteArray printed;
     for (const QByteArray &f : fields)
-        PrintLine(printed, f);
+        appendLine(printed, f);
     const QList<QByteArray> again = readAllFields(printed);
     if (again != fields) {
         // An empty last field cannot survive: a final empty line after CR LF is not a
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The same bytes as a file: the line counter counts the fields the reader makes,
     // and the file reader gives the bytes back or refuses a file over its limit.
     const QString path = fuzz::scratchFile(QStringLiteral("text"), bytes);
-    sepColors counter;
-    const Result<qint16> lines = counter.linesOf(path);
+    FieldCounter counter;
+    const Result<qint16> lines = counter.countLines(path);
     if (fields.size() > 32767) {
         FUZZ_CHECK(!lines);
     } else {
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     FUZZ_CHECK(first);
     FUZZ_CHECK(*first == bytes.left(end >= 0 ? qMin<qint64>(end, firstLimit)
                                              : qMin<qint64>(size, firstLimit)));
-    const Result<qint64> length = FileLength(path);
+    const Result<qint64> length = fileLength(path);
     FUZZ_CHECK(length && *length == bytes.size());
     return 0;
 }

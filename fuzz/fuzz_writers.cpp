@@ -156,12 +156,12 @@ Expected expectedColour(const Sprite &s, const OutputSettings &st, const QString
     e.spans.resize(size_t(s.width * s.height));
     const QString name = st.effectiveName();
     quint64 widest = 0;
-    int ysize = 0;
+    int valueDigits = 0;
     for (int r = 0; r < s.height; ++r) {
         for (int c = 0; c < s.width; ++c) {
             const QString &v = values[s.at(r, c).color];
             widest = std::max(widest, v.mid(2).toULongLong(nullptr, 16));
-            ysize = std::max(ysize, significant(v));
+            valueDigits = std::max(valueDigits, significant(v));
         }
     }
     if (s.mode == OutputMode::C) {
@@ -204,10 +204,10 @@ Expected expectedColour(const Sprite &s, const OutputSettings &st, const QString
     e.lines << QStringLiteral(";x86 Sprite (Do Not Erase Line)");
     if (st.label)
         e.lines << name + u':';
-    const QString directive = ysize < 3   ? QStringLiteral(" db ")
-                              : ysize < 5 ? QStringLiteral(" dw ")
-                              : ysize < 9 ? QStringLiteral(" dd ")
-                                          : QStringLiteral(" dq ");
+    const QString directive = valueDigits < 3   ? QStringLiteral(" db ")
+                              : valueDigits < 5 ? QStringLiteral(" dw ")
+                              : valueDigits < 9 ? QStringLiteral(" dd ")
+                                                : QStringLiteral(" dq ");
     for (int r = 0; r < s.height; ++r) {
         QString line = directive;
         for (int c = 0; c < s.width; ++c) {

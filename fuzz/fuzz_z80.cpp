@@ -26,7 +26,7 @@ bool classicRows(const QByteArray &bytes) {
     QByteArray row;
     for (int n = 0; n <= 20; ++n) {
         const int line = reader.line();
-        if (!reader.ReadField(row))
+        if (!reader.readField(row))
             break;
         if (line == last)
             return false;

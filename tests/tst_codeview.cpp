@@ -2,8 +2,8 @@
 // cell maps to its value or digit and back, Copy, the reason shown when no text can be
 // made; the status bar and the picker's swatches.
 #include "shell/codeview.h"
-#include "shell/form1.h"
-#include "shell/form4.h"
+#include "shell/colorpickerdialog.h"
+#include "shell/mainwindow.h"
 #include "shell/outputsettingsdialog.h"
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
@@ -68,12 +68,12 @@ QString lf(QByteArray text) {
 } // namespace
 
 // A label of the status bar, by its name.
-QLabel *statusLabel(Form1 &f, const char *name) {
+QLabel *statusLabel(MainWindow &f, const char *name) {
     return f.statusBar()->findChild<QLabel *>(QLatin1String(name));
 }
 
 // The colour in the middle of a status-bar swatch.
-Rgb swatchColor(Form1 &f, const char *name) {
+Rgb swatchColor(MainWindow &f, const char *name) {
     const QImage image = statusLabel(f, name)->pixmap().toImage();
     return image.pixel(image.width() / 2, image.height() / 2) & 0xFFFFFFu;
 }
@@ -84,7 +84,7 @@ const char *const kStatusLabels[] = {"statusMode",       "statusTool", "statusDr
                                      "statusBackground", "statusSize"};
 
 // Where a label lies in the window.
-QRect placeIn(Form1 &f, QWidget *w) {
+QRect placeIn(MainWindow &f, QWidget *w) {
     return QRect(w->mapTo(&f, QPoint(0, 0)), w->size());
 }
 
@@ -131,7 +131,7 @@ private slots:
         QFETCH(QStringList, flags);
         QFETCH(int, width);
         QFETCH(int, height);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         setMode(f, OutputMode(mode));
         f.document().setSprite(colourful(width, height, OutputMode(mode)));
         const Result<OutputSettings> settings = parseOutputFlags(flags);
@@ -141,13 +141,13 @@ private slots:
         QCoreApplication::processEvents();
 
         const QString path = dir_->filePath(QStringLiteral("sprite.spr"));
-        QVERIFY(mode == int(OutputMode::Z80) ? f.SaveZ80Sprite(path) : f.SaveColorSprite(path));
+        QVERIFY(mode == int(OutputMode::Z80) ? f.saveZ80Files(path) : f.saveColorFiles(path));
         QVERIFY(!f.codeView->shownText().isEmpty());
         QCOMPARE(f.codeView->shownText() + QLatin1Char('\n'), lf(readFile(path)));
     }
 
     void followsUndoModesAndPalette() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         QCoreApplication::processEvents();
         const QString blank = f.codeView->shownText();
         auto row1 = [&f] { return f.codeView->shownText().section(QLatin1Char('\n'), 1, 1); };
@@ -155,16 +155,16 @@ private slots:
         QVERIFY(!blank.contains(valueOf(kLightBlue)));
 
         // A press on the top-left cell paints it: one step, and the text follows.
-        const QRect cell = f.Frame1->cellRect(cellIndex(1, 0));
-        f.Frame1_MouseDown(kLeftButton, 0, float(cell.center().x()), float(cell.center().y()));
-        f.Frame1_MouseUp(kLeftButton, 0, float(cell.center().x()), float(cell.center().y()));
+        const QRect cell = f.spriteGrid->cellRect(cellIndex(1, 0));
+        f.gridPressed(kLeftButton, 0, float(cell.center().x()), float(cell.center().y()));
+        f.gridReleased(kLeftButton, 0, float(cell.center().x()), float(cell.center().y()));
         QCoreApplication::processEvents();
         QVERIFY(row1().startsWith(QStringLiteral(" db ") + valueOf(kLightBlue) + ", "));
         f.undoStack()->undo();
         QCoreApplication::processEvents();
         QCOMPARE(f.codeView->shownText(), blank);
 
-        f.C_Click();
+        f.chooseCMode();
         QCoreApplication::processEvents();
         QVERIFY(f.codeView->shownText().contains(QStringLiteral("\nunsigned char Csprite[]= {\n")));
         f.undoStack()->undo();
@@ -172,18 +172,18 @@ private slots:
         QCOMPARE(f.codeView->shownText(), blank);
 
         // A re-definition in the picker shows at once.
-        f.picker_Click();
-        QVERIFY(f.form4);
-        f.form4->Combo1->setCurrentIndex(kWhite);
-        emit f.form4->Combo1->activated(kWhite);
-        f.form4->Text2->setText(QStringLiteral("3C"));
-        f.form4->Command1_Click();
+        f.chooseForeColor();
+        QVERIFY(f.colorPicker);
+        f.colorPicker->colorList->setCurrentIndex(kWhite);
+        emit f.colorPicker->colorList->activated(kWhite);
+        f.colorPicker->valueEdit->setText(QStringLiteral("3C"));
+        f.colorPicker->redefineValue();
         QCoreApplication::processEvents();
         QCOMPARE(row1(), QStringLiteral(" db ") + QStringList(8, "0x3C").join(", "));
-        f.form4->Command2_Click();
+        f.colorPicker->done();
 
         // Ok in Output Settings shows the new choice.
-        f.outputSettings_Click();
+        f.editOutputSettings();
         auto *dialog = f.findChild<OutputSettingsDialog *>();
         QVERIFY(dialog);
         dialog->label->setChecked(true);
@@ -206,7 +206,7 @@ private slots:
     void highlightMapsEveryCell() {
         QFETCH(int, mode);
         QFETCH(QStringList, flags);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         setMode(f, OutputMode(mode));
         const Sprite s = colourful(20, 20, OutputMode(mode));
         f.document().setSprite(s);
@@ -228,7 +228,7 @@ private slots:
                 f.codeView->placeCursor(span.line, span.column + span.length / 2);
                 QCOMPARE(f.codeView->markedRow(), r);
                 QCOMPARE(f.codeView->markedColumn(), c);
-                QCOMPARE(f.Frame1->markedCell(), cellIndex(r + 1, c));
+                QCOMPARE(f.spriteGrid->markedCell(), cellIndex(r + 1, c));
                 if (OutputMode(mode) != OutputMode::Z80) {
                     // On the separator after a value, the value's cell is meant.
                     f.codeView->placeCursor(span.line, span.column + span.length);
@@ -259,7 +259,7 @@ private slots:
     void pointerOverGrid() {
         QFETCH(int, mode);
         QFETCH(QString, tip);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         setMode(f, OutputMode(mode));
         const Sprite s = colourful(8, 6, OutputMode(mode));
         f.document().setSprite(s);
@@ -268,7 +268,7 @@ private slots:
         f.codeView->updateNow();
         const QStringList lines = f.codeView->shownText().split(QLatin1Char('\n'));
         auto centre = [&f](int r, int c) {
-            return f.Frame1->cellRect(cellIndex(r + 1, c)).center();
+            return f.spriteGrid->cellRect(cellIndex(r + 1, c)).center();
         };
         auto marked = [&f, &lines] {
             const CellSpan span = f.codeView->highlightedSpan();
@@ -286,15 +286,15 @@ private slots:
         QList<CellSpan> spans;
         const QList<QPoint> cells{QPoint(3, 2), QPoint(6, 4)}; // column, row
         for (const QPoint &cell : cells) {
-            QTest::mouseMove(f.Frame1, centre(cell.y(), cell.x()));
+            QTest::mouseMove(f.spriteGrid, centre(cell.y(), cell.x()));
             QCOMPARE(marked(), expected(cell.y(), cell.x()));
             spans << f.codeView->highlightedSpan();
         }
         // Outside the sprite but on the grid: nothing marked; back on a cell, and then
         // off the grid altogether.
-        QTest::mouseMove(f.Frame1, centre(5, 12));
+        QTest::mouseMove(f.spriteGrid, centre(5, 12));
         QCOMPARE(marked(), QString());
-        QTest::mouseMove(f.Frame1, centre(2, 3));
+        QTest::mouseMove(f.spriteGrid, centre(2, 3));
         QCOMPARE(marked(), expected(2, 3));
         QTest::mouseMove(f.codeView, f.codeView->rect().center());
         QCOMPARE(marked(), QString());
@@ -309,8 +309,8 @@ private slots:
 
         // The tooltip, asked for by the grid as a resting pointer would.
         const QPoint at = centre(2, 3);
-        QHelpEvent help(QEvent::ToolTip, at, f.Frame1->mapToGlobal(at));
-        QCoreApplication::sendEvent(f.Frame1, &help);
+        QHelpEvent help(QEvent::ToolTip, at, f.spriteGrid->mapToGlobal(at));
+        QCoreApplication::sendEvent(f.spriteGrid, &help);
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), tip);
         QCOMPARE(tip, f.codeView->cellToolTip(2, 3));
@@ -318,7 +318,7 @@ private slots:
     }
 
     void notesShownBesideCode() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         QCoreApplication::processEvents();
         QCOMPARE(f.codeView->shownNotes(), QString());
         f.outputChoice.settings = *parseOutputFlags({"--label", "--name", "ax"});
@@ -330,7 +330,7 @@ private slots:
     // A drag over the grid brings the text up to date line by line: the selection made in
     // the text, its scroll position and the cell its cursor marks all stay.
     void dragKeepsSelectionAndScroll() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.document().setSprite(colourful(20, 20, OutputMode::X86));
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -366,15 +366,15 @@ private slots:
 
         // A stroke over cells of the selection's line and of another line.
         auto centre = [&f](int r, int c) {
-            return f.Frame1->cellRect(cellIndex(r + 1, c)).center();
+            return f.spriteGrid->cellRect(cellIndex(r + 1, c)).center();
         };
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, centre(5, 10));
+        QTest::mousePress(f.spriteGrid, Qt::LeftButton, {}, centre(5, 10));
         QCoreApplication::processEvents();
         for (const QPoint &cell : {QPoint(11, 5), QPoint(12, 5), QPoint(12, 6), QPoint(3, 7)}) {
-            QTest::mouseMove(f.Frame1, centre(cell.y(), cell.x()));
+            QTest::mouseMove(f.spriteGrid, centre(cell.y(), cell.x()));
             QCoreApplication::processEvents();
         }
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, centre(7, 3));
+        QTest::mouseRelease(f.spriteGrid, Qt::LeftButton, {}, centre(7, 3));
         QCoreApplication::processEvents();
         QCOMPARE(f.undoStack()->count(), 1);
 
@@ -394,16 +394,16 @@ private slots:
     }
 
     void copyPutsTextOnClipboard() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.document().setSprite(colourful(6, 4, OutputMode::X86));
         QCoreApplication::processEvents();
         QGuiApplication::clipboard()->clear();
-        f.copyCode->trigger();
+        f.copyCodeAction->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), f.codeView->shownText() + QLatin1Char('\n'));
         QGuiApplication::clipboard()->clear();
         f.codeView->copyButton()->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), f.codeView->shownText() + QLatin1Char('\n'));
-        QCOMPARE(f.copyCode->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        QCOMPARE(f.copyCodeAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
     }
 
     void missingPaletteShowsReasonAndRecovers_data() {
@@ -418,7 +418,7 @@ private slots:
     void missingPaletteShowsReasonAndRecovers() {
         QFETCH(QByteArray, palette);
         QFETCH(QString, reason);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.document().setSprite(colourful(6, 4, OutputMode::X86));
         QCoreApplication::processEvents();
         const QString good = f.codeView->shownText();
@@ -435,7 +435,7 @@ private slots:
         QCOMPARE(f.codeView->shownText(), QString());
         QVERIFY(!f.codeView->copyButton()->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-        f.copyCode->trigger();
+        f.copyCodeAction->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
         QVERIFY(platform_->messages.isEmpty()); // a calm line, no dialog
 
@@ -445,7 +445,7 @@ private slots:
     }
 
     void statusBarShowsState() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         setSize(f, 12, 5);
         auto text = [&f](const char *name) { return statusLabel(f, name)->text(); };
         QCOMPARE(text("statusSize"), QStringLiteral("12 wide, 5 high"));
@@ -455,21 +455,21 @@ private slots:
         QCOMPARE(text("statusOn"), QStringLiteral("on"));
         QCOMPARE(text("statusBackground"), QStringLiteral("White"));
         QCOMPARE(swatchColor(f, "statusDrawSwatch"), standardColor(kLightBlue));
-        f.eraser_Click();
+        f.chooseEraser();
         QCOMPARE(text("statusTool"), QStringLiteral("Eraser"));
-        f.C_Click();
+        f.chooseCMode();
         setColor(f, standardColor(12));
         QCOMPARE(text("statusMode"), QStringLiteral("C mode"));
         QCOMPARE(text("statusDrawColor"), QStringLiteral("Light Red"));
         QCOMPARE(swatchColor(f, "statusDrawSwatch"), standardColor(12));
         QCOMPARE(swatchColor(f, "statusBackgroundSwatch"), standardColor(kWhite));
         // The picker's background choice shows at once, and again after its undo.
-        f.pickerb = false;
-        f.chooseColor(2);
+        f.pickingForeColor = false;
+        f.applyPickedColor(2);
         QCOMPARE(text("statusBackground"), QStringLiteral("Green"));
         QCOMPARE(swatchColor(f, "statusBackgroundSwatch"), standardColor(2));
         f.pickerDone();
-        f.undo->trigger();
+        f.undoAction->trigger();
         QCOMPARE(text("statusBackground"), QStringLiteral("White"));
         QCOMPARE(swatchColor(f, "statusBackgroundSwatch"), standardColor(kWhite));
         QCOMPARE(swatchColor(f, "statusDrawSwatch"), standardColor(12));
@@ -478,9 +478,9 @@ private slots:
     // A screen reader reads each part by itself: a label by its words, a swatch by its
     // colour's name, with the part's tip as its description.
     void statusBarAccessibleNames() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         setSize(f, 3, 17);
-        f.C_Click();
+        f.chooseCMode();
         const QStringList names{"C mode", "Pen",   "Light Blue", "Light Blue",
                                 "on",     "White", "White",      "3 wide, 17 high"};
         for (int i = 0; i < names.size(); ++i) {
@@ -503,7 +503,7 @@ private slots:
     }
     void statusBarLaysOut() {
         QFETCH(bool, rightToLeft);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         if (rightToLeft)
             f.setLayoutDirection(Qt::RightToLeft);
         setSize(f, 8, 8);
@@ -532,13 +532,13 @@ private slots:
     // With the code view hidden the window keeps the designed block's width whatever the
     // status bar holds; the longest state is cut at its end, its start stays in sight.
     void statusBarNeverWidensTheWindow() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.setCodeShown(false);
         setSize(f, 20, 20);
-        f.eraser_Click();
+        f.chooseEraser();
         setColor(f, standardColor(13)); // Light Magenta
-        f.pickerb = false;
-        f.chooseColor(13);
+        f.pickingForeColor = false;
+        f.applyPickedColor(13);
         f.pickerDone();
         QCOMPARE(statusLabel(f, "statusBackground")->text(), QStringLiteral("Light Magenta"));
         f.show();
@@ -567,7 +567,7 @@ private slots:
         QFETCH(bool, codeShown);
         QFETCH(QString, message);
         QFETCH(bool, besideState);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.setCodeShown(codeShown);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -618,38 +618,38 @@ private slots:
     }
 
     void pickerListHasSwatches() {
-        Form1 &f = *form_;
-        f.picker_Click();
-        QVERIFY(f.form4);
-        QCOMPARE(f.form4->Combo1->count(), 15);
+        MainWindow &f = *form_;
+        f.chooseForeColor();
+        QVERIFY(f.colorPicker);
+        QCOMPARE(f.colorPicker->colorList->count(), 15);
         for (int i = 0; i < 15; ++i) {
-            const QImage swatch = f.form4->Combo1->itemIcon(i).pixmap(12, 12).toImage();
+            const QImage swatch = f.colorPicker->colorList->itemIcon(i).pixmap(12, 12).toImage();
             QVERIFY(!swatch.isNull());
             QCOMPARE(swatch.pixelColor(6, 6).rgb() & 0xFFFFFFu, standardColor(i));
         }
-        f.form4->Command2_Click();
+        f.colorPicker->done();
     }
 
     void viewCodeIsKept() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QVERIFY(f.code->isChecked());
+        QVERIFY(f.showCodeAction->isChecked());
         const int wide = f.sizeHint().width();
-        f.code->trigger();
-        QVERIFY(!f.code->isChecked());
+        f.showCodeAction->trigger();
+        QVERIFY(!f.showCodeAction->isChecked());
         QVERIFY(f.codeView->isHidden());
         QCOMPARE(f.centralWidget()->sizeHint().width(), 380);
         QCOMPARE(f.sizeHint().width(), 380);
         QCOMPARE(f.width(), 380); // the window shrinks at once
         QVERIFY(f.sizeHint().width() < wide);
         {
-            Form1 again(*platform_);
-            QVERIFY(!again.code->isChecked());
+            MainWindow again(*platform_);
+            QVERIFY(!again.showCodeAction->isChecked());
             QVERIFY(again.codeView->isHidden());
         }
-        f.code->trigger();
-        QVERIFY(f.code->isChecked());
+        f.showCodeAction->trigger();
+        QVERIFY(f.showCodeAction->isChecked());
         QVERIFY(!f.codeView->isHidden());
     }
 };

@@ -175,12 +175,12 @@ void TestColorSprite::goldenBall() {
     QCOMPARE(out.main, readFile(base));
     QCOMPARE(out.style, readFile(base + styleSuffix(m)));
     QCOMPARE(out.colors, readFile(base + colorSuffix(m)));
-    QCOMPARE(out.ysize, quint8(2));
+    QCOMPARE(out.valueDigits, quint8(2));
     const std::vector<std::vector<QString>> codes = {{"0x0F", "0x0F", "0x00"},
                                                      {"0x27", "0x0F", "0x0F"}};
     QCOMPARE(out.cellCodes, codes);
     if (m == OutputMode::X86)
-        QCOMPARE(out.xsize, QStringLiteral(" db "));
+        QCOMPARE(out.rowDirective, QStringLiteral(" db "));
 }
 
 void TestColorSprite::x86Directive_data() {
@@ -212,10 +212,10 @@ void TestColorSprite::x86Directive() {
     QVERIFY(out.ok());
     QCOMPARE(out.main, crlf({";x86 Sprite (Do Not Erase Line)", directive + "0x00, 0x00",
                              directive + "0x00, " + value}));
-    QCOMPARE(out.xsize, directive);
+    QCOMPARE(out.rowDirective, directive);
     // A colour that no cell uses has no influence.
     const ColorSpriteText unused = writeColorSprite(filled(2, 2, kBlack), valuesWith(4, value));
-    QCOMPARE(unused.xsize, QStringLiteral(" db "));
+    QCOMPARE(unused.rowDirective, QStringLiteral(" db "));
 }
 
 void TestColorSprite::layouts_data() {

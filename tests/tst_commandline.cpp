@@ -3,7 +3,7 @@
 // not read, no display), and tilemint FILE.
 #include "canvas/modes.h"
 #include "palette/palette.h"
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/outputsettingsdialog.h"
 #include "support/fakeplatform.h"
 #include "support/specialfiles.h"
@@ -768,14 +768,14 @@ private slots:
         FakePlatform platform;
         platform.folder = dir_->path();
         platform.config = path("config");
-        Form1 form(platform);
+        MainWindow form(platform);
         QVERIFY(form.openFile(kData + "/ball/x86/ball.spr"));
         if (m == OutputMode::C)
-            form.C_Click();
+            form.chooseCMode();
         else if (m == OutputMode::Z80)
-            form.SelectZ80Mode();
+            form.switchToZ80Mode();
         platform.savePaths.enqueue(path("window.spr"));
-        form.save_Click();
+        form.save();
         QCOMPARE(platform.messageTexts(), QStringList());
 
         const Run r = convert({kData + "/ball/x86/ball.spr", "-o", "convert.spr", "--mode",
@@ -817,17 +817,17 @@ private slots:
         FakePlatform platform;
         platform.folder = dir_->path();
         platform.config = path("config");
-        Form1 form(platform);
+        MainWindow form(platform);
         const QString target = file.startsWith('/') ? file : path(file);
         const bool opened = form.openFile(target, true);
         QCOMPARE(opened, message.isEmpty());
         if (opened) {
             QCOMPARE(form.document().filePath(), kBall);
-            QCOMPARE(form.sw(), 3);
+            QCOMPARE(form.spriteWidth(), 3);
             QCOMPARE(platform.messageTexts(), QStringList());
         } else {
             QCOMPARE(platform.messageTexts(), QStringList{message.replace(file, target)});
-            QCOMPARE(form.sw(), 8); // the empty editor
+            QCOMPARE(form.spriteWidth(), 8); // the empty editor
             QVERIFY(form.document().filePath().isEmpty());
         }
     }

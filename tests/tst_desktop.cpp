@@ -3,7 +3,7 @@
 #include "canvas/sprite.h"
 #include "canvas/tools.h"
 #include "document/spritefile.h"
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/programicon.h"
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
@@ -33,17 +33,17 @@ bool mimeDatabaseBuilt = false;
 class TestDesktop : public QObject {
     Q_OBJECT
 
-    static QAction *actionNamed(Form1 &form, const QString &name) {
+    static QAction *actionNamed(MainWindow &form, const QString &name) {
         if (name == QLatin1String("new_"))
-            return form.new_;
+            return form.newAction;
         if (name == QLatin1String("open"))
-            return form.open;
+            return form.openInEditorAction;
         if (name == QLatin1String("save"))
-            return form.save;
+            return form.saveAction;
         if (name == QLatin1String("xit"))
-            return form.xit;
+            return form.exitAction;
         if (name == QLatin1String("helpme"))
-            return form.helpme;
+            return form.helpContentsAction;
         return nullptr;
     }
 
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, keys);
         FakePlatform platform;
-        Form1 form(platform);
+        MainWindow form(platform);
         QAction *a = actionNamed(form, action);
         QVERIFY(a);
         QCOMPARE(a->text(), text);
@@ -165,26 +165,15 @@ private slots:
     // Every other item keeps only its access key, and no two items share a shortcut.
     void noOtherItemHasAShortcut() {
         FakePlatform platform;
-        Form1 form(platform);
-        const QList<QAction *> withKeys = {form.new_,
-                                           form.open,
-                                           form.save,
-                                           form.xit,
-                                           form.helpme,
-                                           form.undo,
-                                           form.redo,
-                                           form.importImage,
-                                           form.exportImage,
-                                           form.pasteImage,
-                                           form.copyCode,
-                                           form.flipHorizontal,
-                                           form.flipVertical,
-                                           form.rotateClockwise,
-                                           form.rotateCounterClockwise,
-                                           form.shiftLeft,
-                                           form.shiftRight,
-                                           form.shiftUp,
-                                           form.shiftDown};
+        MainWindow form(platform);
+        const QList<QAction *> withKeys = {
+            form.newAction,          form.openInEditorAction,    form.saveAction,
+            form.exitAction,         form.helpContentsAction,    form.undoAction,
+            form.redoAction,         form.importImageAction,     form.exportImageAction,
+            form.pasteImageAction,   form.copyCodeAction,        form.flipHorizontalAction,
+            form.flipVerticalAction, form.rotateClockwiseAction, form.rotateCounterClockwiseAction,
+            form.shiftLeftAction,    form.shiftRightAction,      form.shiftUpAction,
+            form.shiftDownAction};
         QSet<QString> seen;
         for (QAction *a : form.findChildren<QAction *>()) {
             if (a->shortcut().isEmpty())
@@ -200,19 +189,19 @@ private slots:
     // The shortcut runs the item's handler: Ctrl+N brings a resized sprite back to 8 x 8.
     void ctrlNRunsNew() {
         FakePlatform platform;
-        Form1 form(platform);
+        MainWindow form(platform);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.HScroll1->setValue(12);
-        form.VScroll1->setValue(3);
-        QCOMPARE(form.sw(), 12);
-        QCOMPARE(int(form.sh()), 3);
-        QSignalSpy fired(form.new_, &QAction::triggered);
+        form.widthBar->setValue(12);
+        form.heightBar->setValue(3);
+        QCOMPARE(form.spriteWidth(), 12);
+        QCOMPARE(int(form.spriteHeight()), 3);
+        QSignalSpy fired(form.newAction, &QAction::triggered);
         platform.saveChoices.enqueue(Platform::SaveChoice::Discard); // the new size is unsaved
         QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(fired.size(), 1);
-        QCOMPARE(form.sw(), 8);
-        QCOMPARE(int(form.sh()), 8);
+        QCOMPARE(form.spriteWidth(), 8);
+        QCOMPARE(int(form.spriteHeight()), 8);
         QVERIFY(platform.unexpected.isEmpty());
     }
 

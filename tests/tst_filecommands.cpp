@@ -1,5 +1,5 @@
 // The File menu driven through a real main window and the scripted platform.
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "spritefiles/z80sprite.h"
 #include "support/fakeplatform.h"
 #include "support/filesizelimit.h"
@@ -109,13 +109,13 @@ void TestFileCommands::saveGoldenBall() {
     QFETCH(QString, folder);
     QFETCH(QString, style);
     QFETCH(QString, colors);
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(mode));
     drawBall(f);
     const QString before = describe(f);
     const QString target = path(QStringLiteral("ball.spr"));
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
 
     QCOMPARE(platform_->messageTexts(), QStringList());
     QCOMPARE(platform_->saveFilters, QStringList{kFilter});
@@ -124,17 +124,13 @@ void TestFileCommands::saveGoldenBall() {
     QCOMPARE(readFile(target), readFile(golden));
     QCOMPARE(readFile(target + style), readFile(golden + style));
     QCOMPARE(readFile(target + colors), readFile(golden + colors));
-    // A save changes no editing state; it leaves the writer's scratch members.
+    // A save changes no editing state.
     QCOMPARE(describe(f), before);
-    QCOMPARE(f.ysize, quint8(2));
-    QCOMPARE(f.cellCodes[1][0], QStringLiteral("0x27"));
-    if (OutputMode(mode) == OutputMode::X86)
-        QCOMPARE(f.xsize, QStringLiteral(" db "));
 }
 
 void TestFileCommands::saveGoldenZ80() {
-    Form1 &f = *form_;
-    f.SelectZ80Mode();
+    MainWindow &f = *form_;
+    f.switchToZ80Mode();
     setSize(f, 9, 2);
     for (int c = 0; c < 9; c += 2)
         paint(f, 1, c, kBlack);
@@ -142,10 +138,9 @@ void TestFileCommands::saveGoldenZ80() {
     paint(f, 2, 8, kBlack);
     const QString target = path(QStringLiteral("z80.spr"));
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform_->messageTexts(), QStringList());
     QCOMPARE(readFile(target), readFile(QStringLiteral(TILEMINT_TEST_DATA "/z80/width9.spr")));
-    QCOMPARE(f.xsize, QStringLiteral(" .dw %"));
 }
 
 void TestFileCommands::roundTrip_data() {
@@ -159,7 +154,7 @@ void TestFileCommands::roundTrip_data() {
 void TestFileCommands::roundTrip() {
     QFETCH(int, mode);
     QFETCH(int, other);
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     const QString target = path(QStringLiteral("trip.spr"));
     const bool z80 = OutputMode(mode) == OutputMode::Z80;
     for (int sw = 1; sw <= 20; ++sw) {
@@ -173,13 +168,13 @@ void TestFileCommands::roundTrip() {
                     paint(f, 1 + k / sw, k % sw, z80 ? kBlack : k % 15);
             const QString saved = describe(f);
             platform_->savePaths.enqueue(target);
-            f.save_Click();
+            f.save();
 
-            f.new_Click();
+            f.newSprite();
             setMode(f, OutputMode(other));
             markSaved(f); // the mode alone: nothing to ask about
             platform_->openPaths.enqueue(target);
-            f.open_Click();
+            f.openInEditor();
             QCOMPARE(platform_->messageTexts(), QStringList());
             QCOMPARE(describe(f), saved);
         }
@@ -196,7 +191,7 @@ void TestFileCommands::roundTripBrightWhite() {
     QFETCH(int, mode);
     // A palette of 16 pairs, as the colour picker accepts, lets a cell be Bright White.
     writePalettes(palette(16, [](int i) { return QStringLiteral("0x%1").arg(i + 16, 0, 16); }));
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(mode));
     setSize(f, 16, 1);
     for (int c = 0; c < 16; ++c)
@@ -204,16 +199,16 @@ void TestFileCommands::roundTripBrightWhite() {
     const QString saved = describe(f);
     const QString target = path(QStringLiteral("white.spr"));
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform_->messageTexts(), QStringList());
     const QString main = QString::fromLatin1(readFile(target));
     QVERIFY2(main.contains(QStringLiteral("0x1e, 0x1f")), qPrintable(main));
     QCOMPARE(readFile(target + (mode == int(OutputMode::C) ? "d" : "y")),
              QByteArray("0123456789ABCDEF\r\n"));
 
-    f.new_Click();
+    f.newSprite();
     platform_->openPaths.enqueue(target);
-    f.open_Click();
+    f.openInEditor();
     QCOMPARE(platform_->messageTexts(), QStringList());
     QCOMPARE(describe(f), saved);
 }
@@ -249,25 +244,25 @@ void TestFileCommands::openDetects() {
         QVERIFY(writeFile(target + suffixes[0], crlf({"07"})));
         QVERIFY(writeFile(target + suffixes[1], crlf({"40"})));
     }
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(start));
     platform_->openPaths.enqueue(target);
-    f.open_Click();
+    f.openInEditor();
 
     QCOMPARE(platform_->messageTexts(), QStringList()); // Z80 is chosen without a question
     QCOMPARE(platform_->openFilters, QStringList{kFilter});
     QCOMPARE(modeName(f.outputMode()), modeName(OutputMode(found)));
-    QCOMPARE(f.picker->isEnabled(), OutputMode(found) != OutputMode::Z80);
-    QCOMPARE(f.Label3->text(), QStringLiteral("1 x 2"));
+    QCOMPARE(f.foreColorPickerAction->isEnabled(), OutputMode(found) != OutputMode::Z80);
+    QCOMPARE(f.sizeLabel->text(), QStringLiteral("1 x 2"));
     QCOMPARE(shownCell(f, 0).fillStyle, int(kSolid));
     QCOMPARE(shownCell(f, 1).fillStyle, int(kDiagonalCross));
     if (OutputMode(found) == OutputMode::Z80) {
         QCOMPARE(shownCell(f, 0).fillColor, standardColor(kBlack));
-        QCOMPARE(f.color(), standardColor(kBlack));
-        QCOMPARE(f.TransparentColor(), standardColor(kWhite));
+        QCOMPARE(f.drawColor(), standardColor(kBlack));
+        QCOMPARE(f.backgroundColor(), standardColor(kWhite));
     } else {
         QCOMPARE(shownCell(f, 0).fillColor, standardColor(4));
-        QCOMPARE(f.TransparentColor(), standardColor(kBlack)); // from the blank cell
+        QCOMPARE(f.backgroundColor(), standardColor(kBlack)); // from the blank cell
     }
 }
 
@@ -332,12 +327,12 @@ void TestFileCommands::openRefusedChangesNothing() {
     if (colors != "-")
         QVERIFY(writeFile(target + (isC ? "d" : "y"), colors));
 
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(start));
     drawSomething(f);
     const QString before = describe(f);
     platform_->openPaths.enqueue(target);
-    f.open_Click();
+    f.openInEditor();
 
     QCOMPARE(platform_->messages.size(), 1);
     const FakePlatform::Message &m = platform_->messages.constFirst();
@@ -437,7 +432,7 @@ void TestFileCommands::openAndImportSayWhy() {
                                                     QFileDevice::ExeOther |
                                                     QFileDevice::ReadOther));
 
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     drawSomething(f);
     const QString before = describe(f);
     {
@@ -450,10 +445,10 @@ void TestFileCommands::openAndImportSayWhy() {
         }
         if (import) {
             platform_->importPaths.enqueue(target);
-            f.importImage->trigger();
+            f.importImageAction->trigger();
         } else {
             platform_->openPaths.enqueue(target);
-            f.open_Click();
+            f.openInEditor();
         }
         QVERIFY2(!watch.readerWaited(), "a reader waited on the FIFO");
     }
@@ -490,30 +485,30 @@ void TestFileCommands::openTakesFilesByContent() {
     QFETCH(QByteArray, content);
     QFETCH(QString, size);
     QVERIFY(writeFile(path(name), content));
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     platform_->openPaths.enqueue(path(name));
-    f.open_Click();
+    f.openInEditor();
     QCOMPARE(platform_->messageTexts(), QStringList());
-    QCOMPARE(f.Label3->text(), size);
+    QCOMPARE(f.sizeLabel->text(), size);
     QCOMPARE(f.document().filePath(), path(name));
 }
 
 void TestFileCommands::z80LoadEffects() {
-    Form1 &f = *form_;
-    f.SelectZ80Mode();
+    MainWindow &f = *form_;
+    f.switchToZ80Mode();
     setColor(f, standardColor(kLightBlue)); // as if the mode had left it elsewhere
     const QString target = path(QStringLiteral("wide.spr"));
     QVERIFY(writeFile(target, crlf({";z80 Sprite (Do Not Erase Line)", " .dw %100000000001",
                                     " .dw %1", " .dw %0000000000001111"})));
     markSaved(f);
     platform_->openPaths.enqueue(target);
-    f.open_Click();
-    QCOMPARE(f.Label3->text(), QStringLiteral("3 x 12"));
-    QCOMPARE(f.sw(), 12);
-    QCOMPARE(f.sh(), quint8(3));
-    QCOMPARE(f.HScroll1->value(), 12);
-    QCOMPARE(f.VScroll1->value(), 3);
-    QCOMPARE(f.color(), standardColor(kBlack));
+    f.openInEditor();
+    QCOMPARE(f.sizeLabel->text(), QStringLiteral("3 x 12"));
+    QCOMPARE(f.spriteWidth(), 12);
+    QCOMPARE(f.spriteHeight(), quint8(3));
+    QCOMPARE(f.widthBar->value(), 12);
+    QCOMPARE(f.heightBar->value(), 3);
+    QCOMPARE(f.drawColor(), standardColor(kBlack));
     QCOMPARE(shownCell(f, 1, 11).fillStyle, int(kSolid));
     QCOMPARE(shownCell(f, 2, 1).fillStyle, int(kDiagonalCross));  // short row
     QCOMPARE(shownCell(f, 3, 11).fillStyle, int(kDiagonalCross)); // cut row
@@ -528,21 +523,21 @@ void TestFileCommands::colourLoadBackground() {
     QVERIFY(writeFile(target, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x0F"})));
     QVERIFY(writeFile(target + "x", crlf({"77", "07"})));
     QVERIFY(writeFile(target + "y", crlf({"23", "14"})));
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     platform_->openPaths.enqueue(target);
-    f.open_Click();
+    f.openInEditor();
     QCOMPARE(platform_->messageTexts(), QStringList());
-    QCOMPARE(f.TransparentColor(), standardColor(4));
+    QCOMPARE(f.backgroundColor(), standardColor(4));
     QCOMPARE(shownCell(f, 1, 0).fillColor, standardColor(2));
     QCOMPARE(shownCell(f, 1, 0).fillStyle, int(kDiagonalCross));
     QCOMPARE(shownCell(f, 2, 0).fillColor, standardColor(1));
     QCOMPARE(shownCell(f, 5, 5).fillColor, standardColor(4));
     QCOMPARE(shownCell(f, 5, 5).borderColor, kInactiveBorder);
-    QCOMPARE(f.Label3->text(), QStringLiteral("2 x 2"));
+    QCOMPARE(f.sizeLabel->text(), QStringLiteral("2 x 2"));
 }
 
 void TestFileCommands::cancelMeansCancel() {
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     drawSomething(f);
     const QString before = describe(f);
     const QStringList files = QDir(dir_->path()).entryList(QDir::Files);
@@ -550,11 +545,11 @@ void TestFileCommands::cancelMeansCancel() {
         setMode(f, m);
         const QString inMode = describe(f);
         platform_->savePaths.enqueue(QString());
-        f.save_Click();
+        f.save();
         platform_->openPaths.enqueue(QString());
-        f.open_Click();
+        f.openInEditor();
         platform_->openPaths.enqueue(QString());
-        f.opennote_Click();
+        f.openWithNotebook();
         QCOMPARE(describe(f), inMode);
     }
     QVERIFY(before != QString()); // the window kept its sprite through all of it
@@ -565,14 +560,14 @@ void TestFileCommands::cancelMeansCancel() {
 }
 
 void TestFileCommands::notebookStartsEditor() {
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     drawSomething(f);
     const QString before = describe(f);
     // Blanks and shell characters in a path are harmless: it is one argument.
     const QString target = path(QStringLiteral("my notes; $(rm -rf x) & 'b'.txt"));
     QVERIFY(writeFile(target, "hello\r\n"));
     platform_->openPaths.enqueue(target);
-    f.opennote_Click();
+    f.openWithNotebook();
     QCOMPARE(platform_->editorPaths, QStringList{target});
     QCOMPARE(platform_->openMustExist, QVector<bool>{true});
     QCOMPARE(platform_->openFilters, QStringList{kFilter});
@@ -585,7 +580,7 @@ void TestFileCommands::notebookWithoutEditor() {
     const QString target = path(QStringLiteral("notes.txt"));
     QVERIFY(writeFile(target, "hello\r\n"));
     platform_->openPaths.enqueue(target);
-    form_->opennote_Click();
+    form_->openWithNotebook();
     QCOMPARE(platform_->messages.size(), 1);
     const FakePlatform::Message &m = platform_->messages.constFirst();
     QVERIFY2(m.text.contains(target), qPrintable(m.text));
@@ -648,10 +643,10 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
     const QStringList before =
         QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(mode));
     drawSomething(f);
-    f.undo_Click(); // one cell back: the sprite differs from its saved state
+    f.undo(); // one cell back: the sprite differs from its saved state
     const QString state = describe(f);
     const QString title = f.windowTitle();
     QVERIFY(f.document().isModified());
@@ -660,7 +655,7 @@ void TestFileCommands::saveFailureKeepsEarlierFile() {
         std::optional<FileSizeLimit> limit;
         if (sizeLimit >= 0)
             QVERIFY(limit.emplace(rlim_t(sizeLimit)).ok());
-        f.save_Click();
+        f.save();
     }
 
     // On a full disk the last folder cannot be kept either, and the user is told so first.
@@ -707,13 +702,13 @@ void TestFileCommands::saveRefusesDevicesAndPipes() {
         file = path(QStringLiteral("pipe.spr"));
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     }
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(mode));
     drawSomething(f);
-    f.undo_Click();
+    f.undo();
     const QString title = f.windowTitle();
     platform_->savePaths.enqueue(file);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform_->messages.size(), 1);
     const QString shown = platform_->messages.constFirst().text;
     QVERIFY2(
@@ -733,10 +728,10 @@ void TestFileCommands::saveStopsAtFirstFailingFile() {
     QVERIFY(writeFile(target, "old main\r\n"));
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("order.sprx")));
     QVERIFY(writeFile(target + "y", "old colours\r\n"));
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     drawBall(f);
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform_->messageTexts(),
              QStringList{QStringLiteral("The sprite was not saved.\n\n%1: is a folder")
                              .arg(QDir::toNativeSeparators(target + "x"))});
@@ -774,11 +769,11 @@ void TestFileCommands::saveSideFileBlocked() {
     const QStringList before =
         QDir(dir_->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(mode));
     drawBall(f);
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
 
     QCOMPARE(platform_->messages.size(), 1);
     QVERIFY(platform_->messageTexts().constFirst().endsWith(
@@ -819,13 +814,13 @@ void TestFileCommands::pathsBeyondAscii() {
     QFETCH(QString, name);
     const QString target = path(name);
     QVERIFY(QDir().mkpath(QFileInfo(target).path()));
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(mode));
     drawBall(f);
     // Saved twice: once new, once over the earlier files.
     for (int k = 0; k < 2; ++k) {
         platform_->savePaths.enqueue(target);
-        f.save_Click();
+        f.save();
         QCOMPARE(platform_->messageTexts(), QStringList());
     }
     const bool z80 = OutputMode(mode) == OutputMode::Z80;
@@ -855,13 +850,13 @@ void TestFileCommands::pathsBeyondAscii() {
     // Opened again from a clean window, in another mode.
     setColor(f, standardColor(kLightBlue));
     const QString saved = describe(f);
-    f.new_Click();
+    f.newSprite();
     setMode(f, z80 ? OutputMode::C : OutputMode::Z80);
     platform_->openPaths.enqueue(target);
-    f.open_Click();
+    f.openInEditor();
     QCOMPARE(platform_->messageTexts(), QStringList());
     QCOMPARE(f.outputMode(), OutputMode(mode));
-    QCOMPARE(f.Label3->text(), QStringLiteral("2 x 3"));
+    QCOMPARE(f.sizeLabel->text(), QStringLiteral("2 x 3"));
     if (!z80) {
         setColor(f, standardColor(kLightBlue)); // the drawing colour is not kept in the files
         QCOMPARE(describe(f), saved);
@@ -869,7 +864,7 @@ void TestFileCommands::pathsBeyondAscii() {
 
     // And handed to the text editor as it is.
     platform_->openPaths.enqueue(target);
-    f.opennote_Click();
+    f.openWithNotebook();
     QCOMPARE(platform_->editorPaths, QStringList{target});
 }
 
@@ -981,12 +976,12 @@ void TestFileCommands::saveMessages() {
     const QString targetPath = path(target);
     if (!QFileInfo(targetPath).isDir())
         QVERIFY(writeFile(targetPath, "earlier\r\n"));
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode(mode));
     drawBall(f);
     paint(f, 1, 1, 14); // index 14 lies past a palette of 6 pairs
     platform_->savePaths.enqueue(targetPath);
-    f.save_Click();
+    f.save();
     const QString expected =
         QString(message)
             .replace(QStringLiteral("%1"), QDir::toNativeSeparators(palettePath))
@@ -1027,14 +1022,14 @@ void TestFileCommands::saveBrightWhiteWithoutValue() {
                             : ";x86 Sprite (Do Not Erase Line)\r\n db 0x0F, 0x0F, 0x00\r\n"));
     QVERIFY(writeFile(source + (c ? "c" : "x"), "070\r\n"));
     QVERIFY(writeFile(source + (c ? "d" : "y"), "9F0\r\n"));
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     platform_->openPaths.enqueue(source);
-    f.open_Click();
+    f.openInEditor();
     QCOMPARE(platform_->messageTexts(), QStringList());
     QCOMPARE(f.outputMode(), OutputMode(mode));
     const QString target = path(QStringLiteral("out.spr"));
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform_->messageTexts(),
              QStringList{QStringLiteral("Bright White (colour 15, row 1, column 2) has no value in "
                                         "the palette, so nothing was saved.")});
@@ -1049,36 +1044,36 @@ void TestFileCommands::saveWithBlanksAroundValues() {
     QByteArray spaced = defaultPalette();
     spaced.replace("0x27", " 0x27 ").replace("0x00", "0X00\t");
     writePalettes(spaced);
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     setMode(f, OutputMode::X86);
     drawBall(f);
     const QString target = path(QStringLiteral("ball.spr"));
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform_->messageTexts(), QStringList());
     QCOMPARE(readFile(target), crlf({";x86 Sprite (Do Not Erase Line)", " db 0x0F, 0x0F, 0X00",
                                      " db 0x27, 0x0F, 0x0F"}));
 }
 
 void TestFileCommands::emptyPathMessages() {
-    Form1 &f = *form_;
-    f.SaveZ80Sprite(QString());
-    f.SaveColorSprite(QString());
+    MainWindow &f = *form_;
+    f.saveZ80Files(QString());
+    f.saveColorFiles(QString());
     QCOMPARE(platform_->messageTexts(),
              (QStringList{kZ80Error + QStringLiteral("\n\nno file name given"),
                           QStringLiteral("The sprite was not saved.\n\nno file name given")}));
 }
 
 void TestFileCommands::modesKeepEachOthersSideFiles() {
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     drawBall(f);
     const QString target = path(QStringLiteral("both.spr"));
-    f.C_Click();
+    f.chooseCMode();
     platform_->savePaths.enqueue(target);
-    f.save_Click();
-    f.x86_Click();
+    f.save();
+    f.chooseX86Mode();
     platform_->savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform_->messageTexts(), QStringList());
     for (const char *suffix : {"c", "d", "x", "y"})
         QVERIFY(QFile::exists(target + suffix));

@@ -1,6 +1,6 @@
 // Help, About and Exit on the scripted platform.
-#include "shell/form1.h"
-#include "shell/form4.h"
+#include "shell/colorpickerdialog.h"
+#include "shell/mainwindow.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
 #include "support/testfiles.h"
@@ -32,7 +32,7 @@ private slots:
         platform_ = std::make_unique<FakePlatform>();
         platform_->folder = bin_;
         platform_->config = dir_->filePath(QStringLiteral("config"));
-        form_ = std::make_unique<Form1>(*platform_);
+        form_ = std::make_unique<MainWindow>(*platform_);
         form_->endProgram = [this] { ++exits_; };
         exits_ = 0;
     }
@@ -44,7 +44,7 @@ private slots:
     }
 
     void aboutBox() {
-        form_->about->trigger();
+        form_->aboutAction->trigger();
         QCOMPARE(platform_->messages.size(), 1);
         const FakePlatform::Message &m = platform_->messages[0];
         QCOMPARE(m.title, QStringLiteral("About"));
@@ -62,8 +62,8 @@ private slots:
         const QString beside = bin_ + QStringLiteral("/tilemint.hlp");
         writeBytes(beside, "help");
         writeBytes(dir_->filePath(QStringLiteral("share/tilemint/tilemint.hlp")), "installed");
-        form_->helpme->trigger();
-        form_->helpme->trigger(); // twice: two editors
+        form_->helpContentsAction->trigger();
+        form_->helpContentsAction->trigger(); // twice: two editors
         QCOMPARE(platform_->editorPaths, QStringList({beside, beside}));
         QVERIFY(platform_->messages.isEmpty());
     }
@@ -71,14 +71,14 @@ private slots:
     void helpOfAnInstalledProgram() {
         const QString installed = dir_->filePath(QStringLiteral("share/tilemint/tilemint.hlp"));
         writeBytes(installed, "installed");
-        form_->helpme->trigger();
+        form_->helpContentsAction->trigger();
         QCOMPARE(platform_->editorPaths, QStringList{QDir::cleanPath(installed)});
         QVERIFY(platform_->messages.isEmpty());
     }
 
     void helpFileMissing() {
         // The editor is started on the usual place and reports the missing file itself.
-        form_->helpme->trigger();
+        form_->helpContentsAction->trigger();
         QCOMPARE(platform_->editorPaths, QStringList{bin_ + QStringLiteral("/tilemint.hlp")});
         QVERIFY(platform_->messages.isEmpty());
     }
@@ -87,7 +87,7 @@ private slots:
         const QString beside = bin_ + QStringLiteral("/tilemint.hlp");
         writeBytes(beside, "help");
         platform_->editorStarts = false;
-        form_->helpme->trigger();
+        form_->helpContentsAction->trigger();
         QCOMPARE(platform_->messages.size(), 1);
         QCOMPARE(platform_->messages[0].text,
                  QStringLiteral("No text editor could be started to show the help file %1.")
@@ -97,22 +97,22 @@ private slots:
     }
 
     void exitWithThePickerOpen() {
-        form_->convert->trigger(); // first run: the note, then the list
-        Form4 *p = form_->form4;
+        form_->backgroundColorAction->trigger(); // first run: the note, then the list
+        ColorPickerDialog *p = form_->colorPicker;
         QVERIFY(p);
-        p->Combo1->setCurrentIndex(4);
-        emit p->Combo1->activated(4);
-        QCOMPARE(form_->TransparentColor(), standardColor(4));
+        p->colorList->setCurrentIndex(4);
+        emit p->colorList->activated(4);
+        QCOMPARE(form_->backgroundColor(), standardColor(4));
         const int messages = int(platform_->messages.size());
         // The background is an unsaved change: Exit asks first, and Discard ends.
         platform_->saveChoices.enqueue(Platform::SaveChoice::Discard);
-        form_->xit->trigger();
+        form_->exitAction->trigger();
         QCOMPARE(exits_, 1);
         QCOMPARE(int(platform_->messages.size()), messages); // no other message
         QCOMPARE(platform_->saveQuestions.size(), 1);
         // Done did not run: the blank cells keep the old background colour.
         QCOMPARE(shownCell(*form_, 0).fillColor, standardColor(kWhite));
-        QCOMPARE(form_->form4, p);
+        QCOMPARE(form_->colorPicker, p);
     }
 
     void closingTheMainWindowExits() {
@@ -125,24 +125,24 @@ private slots:
     void exitLeavesTheEventLoop() {
         FakePlatform platform;
         platform.folder = bin_;
-        Form1 form(platform); // with the program's own Exit
-        form.convert->trigger();
-        QVERIFY(form.form4);
-        form.form4->Combo1->setCurrentIndex(4);
-        emit form.form4->Combo1->activated(4);
+        MainWindow form(platform); // with the program's own Exit
+        form.backgroundColorAction->trigger();
+        QVERIFY(form.colorPicker);
+        form.colorPicker->colorList->setCurrentIndex(4);
+        emit form.colorPicker->colorList->activated(4);
         platform.saveChoices.enqueue(Platform::SaveChoice::Discard);
         QEventLoop loop;
-        QTimer::singleShot(0, &form, [&form] { form.xit->trigger(); });
+        QTimer::singleShot(0, &form, [&form] { form.exitAction->trigger(); });
         QTimer::singleShot(10000, &loop, [&loop] { loop.exit(2); }); // not left: fail
         QCOMPARE(loop.exec(), 0);
-        QVERIFY(form.form4);
+        QVERIFY(form.colorPicker);
         QCOMPARE(shownCell(form, 0).fillColor, standardColor(kWhite));
     }
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<MainWindow> form_;
     QString bin_;
     int exits_ = 0;
 };

@@ -1,7 +1,7 @@
 // Hostile files: huge, endless, binary or oddly encoded files, made at test time. Each is
 // refused or read (where the format allows) quickly and without reading more of it than
 // needed, by the readers and through the real Open command.
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "spritefiles/colorsprite.h"
 #include "spritefiles/detectformat.h"
 #include "spritefiles/textchannel.h"
@@ -31,8 +31,8 @@ const QByteArray kHeader(kZ80Header);
 // that costs no disk space.
 bool writeSparse(const QString &path, const QByteArray &head, qint64 size) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size() &&
-           f.resize(size);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           f.write(head) == head.size() && f.resize(size);
 }
 
 QByteArray repeated(const QByteArray &line, int times) {
@@ -73,11 +73,11 @@ bool resetPeak() {
 }
 
 // The fill styles of the active area, rows separated by "/": "0" painted, "7" blank.
-QString styles(const Form1 &f) {
+QString styles(const MainWindow &f) {
     QStringList rows;
-    for (int r = 1; r <= f.sh(); ++r) {
+    for (int r = 1; r <= f.spriteHeight(); ++r) {
         QString row;
-        for (int c = 0; c < f.sw(); ++c)
+        for (int c = 0; c < f.spriteWidth(); ++c)
             row += QString::number(shownCell(f, r, c).fillStyle);
         rows << row;
     }
@@ -125,7 +125,7 @@ void TestHostileFiles::hostile_data() {
     QTest::addColumn<int>("kind");
     // The readers on the file itself.
     QTest::addColumn<bool>("readable"); // readTextFile takes it in
-    QTest::addColumn<int>("lines");     // linesOf (fields, not lines), -1 for a failure
+    QTest::addColumn<int>("lines");     // countLines (fields, not lines), -1 for a failure
     QTest::addColumn<int>("format");    // the sprite mode of its kind; -1 for none
     // Open: the message (then the path and why; empty for none) and, when the file is
     // read, the sprite's size and fill styles.
@@ -256,8 +256,8 @@ void TestHostileFiles::hostile() {
     // The readers.
     const Result<QByteArray> text = readTextFile(path);
     QCOMPARE(text.ok(), readable);
-    sepColors counter;
-    const Result<qint16> counted = counter.linesOf(path);
+    FieldCounter counter;
+    const Result<qint16> counted = counter.countLines(path);
     QCOMPARE(counted.ok() ? int(*counted) : -1, lines);
     const Result<QByteArray> first = readInputHead(path);
     QVERIFY(first.ok());
@@ -268,11 +268,11 @@ void TestHostileFiles::hostile() {
         QCOMPARE(parseZ80(*text).ok(), message.isEmpty());
 
     // Open.
-    Form1 &f = *form_;
+    MainWindow &f = *form_;
     drawSomething(f);
     const QString unchanged = describe(f);
     platform_->openPaths.enqueue(path);
-    f.open_Click();
+    f.openInEditor();
     const qint64 elapsed = timer.elapsed();
 
     if (message.isEmpty()) {
@@ -288,7 +288,7 @@ void TestHostileFiles::hostile() {
     if (size.isEmpty()) {
         QCOMPARE(describe(f), unchanged);
     } else {
-        QCOMPARE(f.Label3->text(), size);
+        QCOMPARE(f.sizeLabel->text(), size);
         QCOMPARE(::styles(f), styles);
         QCOMPARE(f.outputMode(), OutputMode(format));
     }

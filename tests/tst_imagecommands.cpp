@@ -2,8 +2,8 @@
 // Image, the flips, quarter turns and shifts with their shortcuts, each one undo step.
 #include "images/spriteimage.h"
 #include "shell/codeview.h"
-#include "shell/form1.h"
 #include "shell/imagescaledialog.h"
+#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
 #include "support/filesizelimit.h"
@@ -36,23 +36,23 @@ namespace {
 
 // Everything an edit may change: the window's state, the current file, the modified
 // mark and the caption.
-QString snapshot(const Form1 &f) {
+QString snapshot(const MainWindow &f) {
     return describe(f) + QStringLiteral("file=%1 modified=%2 title=%3")
                              .arg(f.document().filePath())
                              .arg(int(f.document().isModified()))
                              .arg(f.windowTitle());
 }
 
-QAction *actionNamed(Form1 &f, const QString &name) {
+QAction *actionNamed(MainWindow &f, const QString &name) {
     const QList<QPair<QString, QAction *>> actions = {
-        {"flipHorizontal", f.flipHorizontal},
-        {"flipVertical", f.flipVertical},
-        {"rotateClockwise", f.rotateClockwise},
-        {"rotateCounterClockwise", f.rotateCounterClockwise},
-        {"shiftLeft", f.shiftLeft},
-        {"shiftRight", f.shiftRight},
-        {"shiftUp", f.shiftUp},
-        {"shiftDown", f.shiftDown},
+        {"flipHorizontal", f.flipHorizontalAction},
+        {"flipVertical", f.flipVerticalAction},
+        {"rotateClockwise", f.rotateClockwiseAction},
+        {"rotateCounterClockwise", f.rotateCounterClockwiseAction},
+        {"shiftLeft", f.shiftLeftAction},
+        {"shiftRight", f.shiftRightAction},
+        {"shiftUp", f.shiftUpAction},
+        {"shiftDown", f.shiftDownAction},
     };
     for (const auto &[n, a] : actions) {
         if (n == name)
@@ -129,7 +129,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, step);
         QFETCH(QStringList, rows);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         const QString before = snapshot(f);
@@ -139,36 +139,36 @@ private slots:
 
         QTest::keySequence(&f, a->shortcut());
         QCOMPARE(rowsOf(f.document().sprite()), rows);
-        QCOMPARE(f.HScroll1->value(), int(rows.first().size()));
-        QCOMPARE(f.VScroll1->value(), int(rows.size()));
+        QCOMPARE(f.widthBar->value(), int(rows.first().size()));
+        QCOMPARE(f.heightBar->value(), int(rows.size()));
         QCOMPARE(f.document().filePath(), path("start.spr"));
         QVERIFY(f.isWindowModified());
         QCOMPARE(f.undoStack()->count(), 1);
-        QCOMPARE(f.undo->text(), QStringLiteral("&Undo ") + step);
+        QCOMPARE(f.undoAction->text(), QStringLiteral("&Undo ") + step);
         const QString after = snapshot(f);
 
-        f.undo->trigger();
+        f.undoAction->trigger();
         QCOMPARE(snapshot(f), before);
-        f.redo->trigger();
+        f.redoAction->trigger();
         QCOMPARE(snapshot(f), after);
         QCOMPARE(f.undoStack()->count(), 1);
     }
 
     // An edit that leaves the sprite as it was makes no step.
     void transformThatChangesNothingMakesNoStep() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.document().setSprite(spriteOf({"1.1", "2.2"}));
-        f.flipHorizontal->trigger();
+        f.flipHorizontalAction->trigger();
         f.document().setSprite(spriteOf({"7"}));
-        f.shiftUp->trigger();
-        f.rotateClockwise->trigger();
+        f.shiftUpAction->trigger();
+        f.rotateClockwiseAction->trigger();
         QCOMPARE(f.undoStack()->count(), 0);
     }
 
     // Shift with a letter or an arrow belongs to a text view that holds the focus; the
     // other shortcuts still act.
     void shiftShortcutsYieldToATextView() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         auto *view = new QPlainTextEdit(f.centralWidget());
         view->setReadOnly(true);
         view->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
@@ -201,7 +201,7 @@ private slots:
         view->setFocus();
         QTest::keyClick(view, Qt::Key_R, Qt::ControlModifier);
         QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Rotate Clockwise"));
-        f.undo->trigger();
+        f.undoAction->trigger();
 
         // Without a text view in focus the shifts act.
         view->clearFocus();
@@ -213,7 +213,7 @@ private slots:
     // The code view's text keeps Shift with an arrow while it has the focus; a click on
     // the grid gives the keys back to the sprite.
     void clickOnGridTakesKeysFromCodeText() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         for (const char *name : {"colors.ini", "cColors.ini"})
             QVERIFY(writeFile(dir_->filePath(QLatin1String(name)), defaultPalette()));
         f.show();
@@ -234,11 +234,11 @@ private slots:
         QCOMPARE(f.undoStack()->count(), 0);
 
         // A click on a cell outside the sprite changes nothing and takes the focus.
-        QTest::mouseClick(f.Frame1, Qt::LeftButton, {},
-                          f.Frame1->cellRect(cellIndex(20, 19)).center());
-        QVERIFY(f.Frame1->hasFocus());
+        QTest::mouseClick(f.spriteGrid, Qt::LeftButton, {},
+                          f.spriteGrid->cellRect(cellIndex(20, 19)).center());
+        QVERIFY(f.spriteGrid->hasFocus());
         QCOMPARE(f.undoStack()->count(), 0);
-        QTest::keyClick(f.Frame1, Qt::Key_H, Qt::ShiftModifier);
+        QTest::keyClick(f.spriteGrid, Qt::Key_H, Qt::ShiftModifier);
         QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Flip Horizontal"));
         QCOMPARE(rowsOf(f.document().sprite()), (QStringList{".1", "2."}));
 
@@ -252,7 +252,7 @@ private slots:
     // --- Import Image ---------------------------------------------------------------
 
     void importThroughTheMenu() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         QImage image = imageOf(3, 2, 0);
         image.setPixel(0, 0, opaque(4));             // exact Red
         image.setPixel(1, 0, qRgb(250, 240, 10));    // near Light Yellow
@@ -264,9 +264,9 @@ private slots:
         const QString before = snapshot(f);
 
         platform_->importPaths.enqueue(file);
-        f.importImage->trigger();
+        f.importImageAction->trigger();
         QCOMPARE(rowsOf(f.document().sprite()), (QStringList{"4E.", ".90"}));
-        QCOMPARE(f.Label3->text(), QStringLiteral("2 x 3"));
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("2 x 3"));
         QCOMPARE(f.document().filePath(), path("start.spr"));
         QCOMPARE(f.windowTitle(), QStringLiteral("start.spr[*] - Tilemint"));
         QVERIFY(f.isWindowModified());
@@ -276,11 +276,11 @@ private slots:
         QVERIFY(platform_->importFilters.constLast().contains(QStringLiteral("*.bmp")));
         QVERIFY(platform_->importFilters.constLast().endsWith(QStringLiteral("All Files (*)")));
 
-        f.undo->trigger();
+        f.undoAction->trigger();
         QCOMPARE(snapshot(f), before);
         // The next import's dialog starts where the last image was.
         platform_->importPaths.enqueue(QString());
-        f.importImage->trigger();
+        f.importImageAction->trigger();
         QCOMPARE(platform_->importFolders.constLast(), dir_->path());
         QCOMPARE(f.undoStack()->count(), 1);
     }
@@ -307,15 +307,15 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QImage, image);
         QFETCH(QString, message);
-        Form1 &f = *form_;
-        f.shiftLeft->trigger(); // an edit before, kept on the stack
+        MainWindow &f = *form_;
+        f.shiftLeftAction->trigger(); // an edit before, kept on the stack
         const QString before = snapshot(f);
         if (source == QLatin1String("clipboard")) {
             if (image.isNull())
                 QGuiApplication::clipboard()->setText(QStringLiteral("12..\n3.4."));
             else
                 QGuiApplication::clipboard()->setImage(image);
-            f.pasteImage->trigger();
+            f.pasteImageAction->trigger();
         } else {
             const QString file = source.isEmpty() ? path("missing.png") : path(source);
             if (!image.isNull())
@@ -323,7 +323,7 @@ private slots:
             else if (!source.isEmpty())
                 writeBytes(file, QByteArray("\x89PNG\r\n\x1a\nthis is no picture", 26));
             platform_->importPaths.enqueue(file);
-            f.importImage->trigger();
+            f.importImageAction->trigger();
         }
         QCOMPARE(snapshot(f), before);
         QCOMPARE(f.undoStack()->count(), 1);
@@ -335,10 +335,10 @@ private slots:
     }
 
     void cancelledImportChangesNothing() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const QString before = snapshot(f);
         platform_->importPaths.enqueue(QString());
-        f.importImage->trigger();
+        f.importImageAction->trigger();
         QCOMPARE(snapshot(f), before);
         QCOMPARE(f.undoStack()->count(), 0);
         QVERIFY(platform_->messages.isEmpty());
@@ -353,11 +353,11 @@ private slots:
     }
     void exportComparedPixelByPixel() {
         QFETCH(int, scale);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const QString before = snapshot(f);
         platform_->scales.enqueue(scale);
         platform_->exportPaths.enqueue(path("start.png"));
-        f.exportImage->trigger();
+        f.exportImageAction->trigger();
         QCOMPARE(platform_->scaleQuestions.size(), 1);
         QVERIFY(platform_->scaleQuestions[0].startsWith(QStringLiteral("4 x 3, proposing ")));
         // Beside the sprite's file, by its name.
@@ -381,17 +381,17 @@ private slots:
         QCOMPARE(snapshot(f), before);
         QCOMPARE(f.undoStack()->count(), 0);
         platform_->scales.enqueue(0);
-        f.exportImage->trigger();
+        f.exportImageAction->trigger();
         QCOMPARE(platform_->scaleQuestions[1], QStringLiteral("4 x 3, proposing %1").arg(scale));
         QCOMPARE(platform_->exportProposals.size(), 1); // cancelled at the scale
     }
 
     void exportThatFailsIsTold() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const QString file = path("no such folder/start.png");
         platform_->scales.enqueue(2);
         platform_->exportPaths.enqueue(file);
-        f.exportImage->trigger();
+        f.exportImageAction->trigger();
         QVERIFY(!QFile::exists(file));
         QCOMPARE(platform_->messages.size(), 1);
         QVERIFY2(
@@ -401,7 +401,7 @@ private slots:
         // Cancelled at the file: nothing written, nothing said.
         platform_->scales.enqueue(2);
         platform_->exportPaths.enqueue(QString());
-        f.exportImage->trigger();
+        f.exportImageAction->trigger();
         QCOMPARE(platform_->messages.size(), 1);
     }
 
@@ -420,7 +420,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(int, sizeLimit);
         QFETCH(QString, reason);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         QString file = target.startsWith(QLatin1Char('/')) ? target : path(target);
         const QByteArray earlier = "an earlier image, long enough to pass the limit";
         if (target == QLatin1String("fifo"))
@@ -433,7 +433,7 @@ private slots:
             std::optional<FileSizeLimit> limit;
             if (sizeLimit >= 0)
                 QVERIFY(limit.emplace(rlim_t(sizeLimit)).ok());
-            f.exportImage->trigger();
+            f.exportImageAction->trigger();
         }
         QVERIFY(!platform_->messages.isEmpty());
         const QString shown = platform_->messages.constLast().text;
@@ -452,7 +452,7 @@ private slots:
     // The export scale and the folder last used are kept with every other choice of the
     // editor, in its settings file, and read back from there.
     void scaleAndFolderKeptWithTheOtherChoices() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const QString elsewhere = path("elsewhere");
         {
             QSettings store(outputChoiceFile(), QSettings::IniFormat);
@@ -460,12 +460,12 @@ private slots:
             store.setValue(QStringLiteral("files/lastFolder"), elsewhere);
         }
         platform_->importPaths.enqueue(QString());
-        f.importImage->trigger();
+        f.importImageAction->trigger();
         QCOMPARE(platform_->importFolders, QStringList{elsewhere});
 
         platform_->scales.enqueue(3);
         platform_->exportPaths.enqueue(path("shot.png"));
-        f.exportImage->trigger();
+        f.exportImageAction->trigger();
         QCOMPARE(platform_->scaleQuestions, QStringList{"4 x 3, proposing 5"});
         QVERIFY(QFile::exists(path("shot.png")));
         // On disk, in that file.
@@ -475,20 +475,20 @@ private slots:
                  qPrintable(text));
         // And read from there: the next export proposes 3, the next import starts here.
         platform_->scales.enqueue(0);
-        f.exportImage->trigger();
+        f.exportImageAction->trigger();
         QCOMPARE(platform_->scaleQuestions.constLast(), QStringLiteral("4 x 3, proposing 3"));
         platform_->importPaths.enqueue(QString());
-        f.importImage->trigger();
+        f.importImageAction->trigger();
         QCOMPARE(platform_->importFolders.constLast(), dir_->path());
     }
 
     void scaleDialogOffersEveryScale() {
         ImageScaleDialog dialog(12, 5, 8);
-        QCOMPARE(dialog.Combo1->count(), 16);
-        QCOMPARE(dialog.Combo1->itemText(0), QStringLiteral("1:1 (12 × 5 pixels)"));
-        QCOMPARE(dialog.Combo1->itemText(15), QStringLiteral("×16 (192 × 80 pixels)"));
+        QCOMPARE(dialog.colorList->count(), 16);
+        QCOMPARE(dialog.colorList->itemText(0), QStringLiteral("1:1 (12 × 5 pixels)"));
+        QCOMPARE(dialog.colorList->itemText(15), QStringLiteral("×16 (192 × 80 pixels)"));
         QCOMPARE(dialog.scale(), 8);
-        dialog.Combo1->setCurrentIndex(0);
+        dialog.colorList->setCurrentIndex(0);
         QCOMPARE(dialog.scale(), 1);
         QCOMPARE(ImageScaleDialog(1, 1, 40).scale(), 16);
     }
@@ -496,37 +496,37 @@ private slots:
     // --- Copy and Paste Image --------------------------------------------------------
 
     void copyThenPasteRoundTrip() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const Sprite start = f.document().sprite();
-        f.copyImage->trigger();
+        f.copyImageAction->trigger();
         QCOMPARE(f.undoStack()->count(), 0);
         const QImage copied =
             QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(copied, imageFromSprite(start));
 
-        f.rotateClockwise->trigger();
-        f.flipVertical->trigger();
+        f.rotateClockwiseAction->trigger();
+        f.flipVerticalAction->trigger();
         const QString edited = snapshot(f);
-        f.pasteImage->trigger();
+        f.pasteImageAction->trigger();
         QCOMPARE(f.document().sprite(), start);
         QCOMPARE(f.document().filePath(), path("start.spr"));
         QCOMPARE(f.undoStack()->count(), 3);
         QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Paste Image"));
         QVERIFY(platform_->messages.isEmpty());
-        f.undo->trigger();
+        f.undoAction->trigger();
         QCOMPARE(snapshot(f), edited);
     }
 
     // In Z80 mode a pasted image's painted cells are black.
     void pasteInZ80ModeIsBlack() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         setMode(f, OutputMode::Z80);
         QImage image = imageOf(2, 1, opaque(12));
         image.setPixel(1, 0, 0);
         QGuiApplication::clipboard()->setImage(image);
-        f.pasteImage->trigger();
+        f.pasteImageAction->trigger();
         QCOMPARE(rowsOf(f.document().sprite()), QStringList{"0."});
-        QVERIFY(f.ti->isChecked());
+        QVERIFY(f.z80ModeAction->isChecked());
     }
 };
 

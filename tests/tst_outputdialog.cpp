@@ -1,4 +1,4 @@
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/outputsettingsdialog.h"
 #include "support/fakeplatform.h"
 #include "support/formstate.h"
@@ -167,12 +167,12 @@ void TestOutputDialog::menuItemAndNextSave() {
     FakePlatform platform;
     platform.folder = dir.path();
     QVERIFY(writeFile(dir.filePath("colors.ini"), defaultPalette()));
-    Form1 f(platform);
+    MainWindow f(platform);
     QCOMPARE(f.outputChoice, OutputChoice{});
-    QCOMPARE(f.outputSettings->text(), QStringLiteral("&Output Settings\u2026"));
-    QVERIFY(f.ops->actions().contains(f.outputSettings));
+    QCOMPARE(f.outputSettingsAction->text(), QStringLiteral("&Output Settings\u2026"));
+    QVERIFY(f.optionsMenu->actions().contains(f.outputSettingsAction));
 
-    f.outputSettings->trigger();
+    f.outputSettingsAction->trigger();
     auto *d = f.findChild<OutputSettingsDialog *>();
     QVERIFY(d);
     QVERIFY(d->isVisible());
@@ -185,14 +185,14 @@ void TestOutputDialog::menuItemAndNextSave() {
     QCOMPARE(f.outputChoice.settings.x86Hex, HexStyle::Dollar);
     // Kept for the next run.
     QCOMPARE(loadOutputChoice(SettingsStore(outputChoiceFile())), f.outputChoice);
-    QCOMPARE(Form1(platform).outputChoice, f.outputChoice);
+    QCOMPARE(MainWindow(platform).outputChoice, f.outputChoice);
 
     // The next save follows the choice; its one row of 8 blank cells.
     setMode(f, OutputMode(mode));
     setSize(f, 8, 1);
     const QString target = dir.filePath("ship.spr");
     platform.savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform.messageTexts(), QStringList());
     QCOMPARE(readFile(target), text);
     QCOMPARE(platform.unexpected, QStringList());
@@ -206,14 +206,14 @@ void TestOutputDialog::classicWideValueToldOnce() {
     platform.folder = dir.path();
     QVERIFY(writeFile(dir.filePath("cColors.ini"),
                       palette(15, [](int i) { return QString(i == 4 ? "0x1F40" : "0x0F"); })));
-    Form1 f(platform);
+    MainWindow f(platform);
     setMode(f, OutputMode::C);
     setSize(f, 2, 1);
     paint(f, 1, 0, 4);
     paint(f, 1, 1, 4);
     const QString target = dir.filePath("wide.spr");
     platform.savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(readFile(target), crlf({"/*C Sprite (Do Not Erase Line)*/",
                                      "unsigned char Csprite[]= {", "0x1F40, 0x1F40}"}));
     const QStringList texts = platform.messageTexts();
@@ -241,7 +241,7 @@ void TestOutputDialog::opensWhatItSaved() {
     platform.folder = dir.path();
     QVERIFY(writeFile(dir.filePath("colors.ini"), defaultPalette()));
     QVERIFY(writeFile(dir.filePath("cColors.ini"), defaultPalette()));
-    Form1 f(platform);
+    MainWindow f(platform);
     f.outputChoice.settings = parseOutputFlags(flags.split(' ')).value();
     setMode(f, OutputMode(mode));
     setSize(f, 13, 3);
@@ -251,15 +251,15 @@ void TestOutputDialog::opensWhatItSaved() {
     const QString saved = describe(f);
     const QString target = dir.filePath("ship.spr");
     platform.savePaths.enqueue(target);
-    f.save_Click();
+    f.save();
     QCOMPARE(platform.messageTexts(), QStringList());
 
     // Opened in a fresh window in another mode: the marker line finds the mode, and the
     // sprite comes back as saved.
-    Form1 g(platform);
+    MainWindow g(platform);
     setMode(g, OutputMode(mode) == OutputMode::C ? OutputMode::X86 : OutputMode::C);
     platform.openPaths.enqueue(target);
-    g.open_Click();
+    g.openInEditor();
     QCOMPARE(platform.messageTexts(), QStringList());
     QCOMPARE(describe(g), saved);
     QCOMPARE(platform.unexpected, QStringList());

@@ -55,32 +55,32 @@ private slots:
         QCOMPARE(paletteFileName(OutputMode::Z80), QStringLiteral("colors.ini"));
     }
 
-    void readPaletteValue_data() {
+    void readsPaletteValue_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<QByteArray>("value");
         QTest::newRow("black, the 2nd line") << 0 << QByteArray("0x00");
         QTest::newRow("red, line 10") << 4 << QByteArray("0x27");
         QTest::newRow("light yellow, the 30th line") << 14 << QByteArray("0x0F");
     }
-    void readPaletteValue() {
+    void readsPaletteValue() {
         QFETCH(int, index);
         QFETCH(QByteArray, value);
         writeBytes(path_, defaultPaletteText());
-        const Result<QByteArray> got = ReadPaletteValue(path_, index);
+        const Result<QByteArray> got = readPaletteValue(path_, index);
         QVERIFY2(got.ok(), qPrintable(got.error()));
         QCOMPARE(*got, value);
     }
 
     void readPaletteValueFailures() {
-        QVERIFY(!ReadPaletteValue(path_, 0).ok()); // missing file
+        QVERIFY(!readPaletteValue(path_, 0).ok()); // missing file
         writeBytes(path_, defaultPaletteText());
-        QVERIFY(!ReadPaletteValue(path_, 15).ok()); // no pair for index 15
-        QVERIFY(!ReadPaletteValue(path_, -1).ok());
-        QVERIFY(ReadPaletteValue(path_, 4, 30).ok());
+        QVERIFY(!readPaletteValue(path_, 15).ok()); // no pair for index 15
+        QVERIFY(!readPaletteValue(path_, -1).ok());
+        QVERIFY(readPaletteValue(path_, 4, 30).ok());
         // The file is no longer as long as when it was loaded.
-        QVERIFY(!ReadPaletteValue(path_, 4, 32).ok());
+        QVERIFY(!readPaletteValue(path_, 4, 32).ok());
         writeBytes(path_, testData(QStringLiteral("palette/sixteen.ini")));
-        QCOMPARE(*ReadPaletteValue(path_, 15), QByteArray("0xFFFFFF"));
+        QCOMPARE(*readPaletteValue(path_, 15), QByteArray("0xFFFFFF"));
     }
 
     void parsePalette_data() {
@@ -128,7 +128,7 @@ private slots:
     void redefineWithSameValueChangesNothing() {
         writeBytes(path_, defaultPaletteText());
         const RedefineResult r =
-            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("27"), 30);
+            redefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("27"), 30);
         QCOMPARE(r.status, RedefineStatus::Done);
         QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
     }
@@ -136,7 +136,7 @@ private slots:
     void redefineChangesOneLine() {
         writeBytes(path_, defaultPaletteText());
         QCOMPARE(
-            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
+            redefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
             RedefineStatus::Done);
         const QList<QByteArray> before =
             linesOfText(testData(QStringLiteral("palette/default.ini")));
@@ -154,7 +154,7 @@ private slots:
         // Lines 17 and 21 both read "Gray": either entry changes line 22.
         writeBytes(path_, testData(QStringLiteral("palette/twogray.ini")));
         QCOMPARE(
-            RedefinePaletteValue(path_, QStringLiteral("Gray"), QStringLiteral("3C"), 30).status,
+            redefinePaletteValue(path_, QStringLiteral("Gray"), QStringLiteral("3C"), 30).status,
             RedefineStatus::Done);
         QList<QByteArray> expected = linesOfText(testData(QStringLiteral("palette/twogray.ini")));
         expected[21] = "0x3C\r";
@@ -164,7 +164,7 @@ private slots:
     void redefineUnknownNameChangesNothing() {
         writeBytes(path_, defaultPaletteText());
         for (const QString &name : {QStringLiteral("Purple"), QStringLiteral("red"), QString()}) {
-            QCOMPARE(RedefinePaletteValue(path_, name, QStringLiteral("3C"), 30).status,
+            QCOMPARE(redefinePaletteValue(path_, name, QStringLiteral("3C"), 30).status,
                      RedefineStatus::NameNotFound);
             QCOMPARE(readFile(path_), testData(QStringLiteral("palette/default.ini")));
         }
@@ -175,28 +175,28 @@ private slots:
         // changes the value of its own pair, and a value that is no name changes nothing.
         writeBytes(path_, QByteArray("0x0F\r\n0x01\r\nBlue\r\n0x0F\r\n"));
         QCOMPARE(
-            RedefinePaletteValue(path_, QStringLiteral("0x0F"), QStringLiteral("3C"), 4).status,
+            redefinePaletteValue(path_, QStringLiteral("0x0F"), QStringLiteral("3C"), 4).status,
             RedefineStatus::Done);
         QCOMPARE(readFile(path_), QByteArray("0x0F\r\n0x3C\r\nBlue\r\n0x0F\r\n"));
         const QByteArray before = readFile(path_);
         QCOMPARE(
-            RedefinePaletteValue(path_, QStringLiteral("0x01"), QStringLiteral("3C"), 4).status,
+            redefinePaletteValue(path_, QStringLiteral("0x01"), QStringLiteral("3C"), 4).status,
             RedefineStatus::NameNotFound);
         QCOMPARE(readFile(path_), before);
     }
 
     void redefineRefusesAChangedFile() {
         QCOMPARE(
-            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
+            redefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
             RedefineStatus::Changed); // missing
         writeBytes(path_, testData(QStringLiteral("palette/sixteen.ini")));
         QCOMPARE(
-            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
+            redefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 30).status,
             RedefineStatus::Changed); // lengthened since the load
         QCOMPARE(readFile(path_), testData(QStringLiteral("palette/sixteen.ini")));
         writeBytes(path_, testData(QStringLiteral("palette/odd.ini")));
         QCOMPARE(
-            RedefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 29).status,
+            redefinePaletteValue(path_, QStringLiteral("Red"), QStringLiteral("3C"), 29).status,
             RedefineStatus::Changed); // no longer a palette
         QCOMPARE(readFile(path_), testData(QStringLiteral("palette/odd.ini")));
     }
@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(before->first().name, QString::fromUtf8(name));
         writeBytes(path_, file);
         const int lines = int(countFields(file));
-        QCOMPARE(RedefinePaletteValue(path_, QString::fromUtf8(name), QStringLiteral("1F"), lines)
+        QCOMPARE(redefinePaletteValue(path_, QString::fromUtf8(name), QStringLiteral("1F"), lines)
                      .status,
                  RedefineStatus::Done);
         QCOMPARE(readFile(path_), rewritten);
@@ -258,7 +258,7 @@ private slots:
         QCOMPARE(pairs->at(1).value, QByteArray("0x70"));
         writeBytes(path_, file);
         const int lines = int(countFields(file));
-        QCOMPARE(RedefinePaletteValue(path_, gruen, QStringLiteral("3C"), lines).status,
+        QCOMPARE(redefinePaletteValue(path_, gruen, QStringLiteral("3C"), lines).status,
                  RedefineStatus::Done);
         QCOMPARE(readFile(path_), rewritten);
     }

@@ -263,7 +263,7 @@ private slots:
             cells |= frame.cellRect(i);
         QCOMPARE(frame.cellArea(), cells);
         QCOMPARE(frame.property("cellArea").toRect(), cells);
-        QCOMPARE(frame.objectName(), QStringLiteral("Frame1"));
+        QCOMPARE(frame.objectName(), QStringLiteral("spriteGrid"));
     }
 
     void clipOutsideTheGridPaintsNothing() {

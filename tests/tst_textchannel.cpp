@@ -28,7 +28,7 @@ private slots:
     void endOfFields_data();
     void endOfFields();
     void readFirstFieldsStops();
-    void fileLength();
+    void fileLengthOfFile();
     void writeTextFileReplaces();
     void writeTextFileFailureKeepsOldFile_data();
     void writeTextFileFailureKeepsOldFile();
@@ -76,16 +76,16 @@ void TestTextChannel::fields() {
 
 void TestTextChannel::emptyFile() {
     FieldReader reader{QByteArray()};
-    QVERIFY(reader.AtEnd());
+    QVERIFY(reader.atEnd());
     QByteArray field("untouched");
-    QVERIFY(!reader.ReadField(field));
+    QVERIFY(!reader.readField(field));
     QCOMPARE(field, QByteArray("untouched"));
 }
 
 void TestTextChannel::printLineEndsWithCrLf() {
     QByteArray out;
-    PrintLine(out, QByteArray("abc"));
-    PrintLine(out, QStringLiteral(""));
+    appendLine(out, QByteArray("abc"));
+    appendLine(out, QStringLiteral(""));
     QCOMPARE(out, QByteArray("abc\r\n\r\n"));
 }
 
@@ -104,8 +104,8 @@ void TestTextChannel::linesOfCountsFields() {
     QFETCH(int, count);
     const QString path = dir_.filePath(QStringLiteral("count.txt"));
     QVERIFY(writeFile(path, data));
-    sepColors counter;
-    const Result<qint16> n = counter.linesOf(path);
+    FieldCounter counter;
+    const Result<qint16> n = counter.countLines(path);
     QVERIFY2(n.ok(), qPrintable(n.error()));
     QCOMPARE(*n, count);
     QCOMPARE(counter.length, count);
@@ -114,13 +114,13 @@ void TestTextChannel::linesOfCountsFields() {
 void TestTextChannel::linesOfLimit() {
     const QString path = dir_.filePath(QStringLiteral("limit.txt"));
     QVERIFY(writeFile(path, QByteArray(32767, '\n')));
-    sepColors counter;
-    Result<qint16> n = counter.linesOf(path);
+    FieldCounter counter;
+    Result<qint16> n = counter.countLines(path);
     QVERIFY2(n.ok(), qPrintable(n.error()));
     QCOMPARE(*n, 32767);
 
     QVERIFY(writeFile(path, QByteArray(32768, '\n')));
-    n = counter.linesOf(path);
+    n = counter.countLines(path);
     QVERIFY(!n.ok());
 }
 
@@ -129,17 +129,17 @@ void TestTextChannel::linesOfStartsAgain() {
     const QString b = dir_.filePath(QStringLiteral("b.txt"));
     QVERIFY(writeFile(a, "1\r\n2\r\n3\r\n4\r\n5\r\n"));
     QVERIFY(writeFile(b, "1\r\n2\r\n"));
-    sepColors counter;
-    QCOMPARE(*counter.linesOf(a), 5);
-    QCOMPARE(*counter.linesOf(b), 2);
+    FieldCounter counter;
+    QCOMPARE(*counter.countLines(a), 5);
+    QCOMPARE(*counter.countLines(b), 2);
     QCOMPARE(counter.length, 2);
 }
 
 void TestTextChannel::linesOfMissingFile() {
-    sepColors counter;
-    QVERIFY(!counter.linesOf(dir_.filePath(QStringLiteral("missing.txt"))).ok());
-    QVERIFY(!counter.linesOf(QString()).ok());
-    QVERIFY(!counter.linesOf(dir_.path()).ok()); // a folder
+    FieldCounter counter;
+    QVERIFY(!counter.countLines(dir_.filePath(QStringLiteral("missing.txt"))).ok());
+    QVERIFY(!counter.countLines(QString()).ok());
+    QVERIFY(!counter.countLines(dir_.path()).ok()); // a folder
 }
 
 void TestTextChannel::readTextFileLimits() {
@@ -199,11 +199,11 @@ void TestTextChannel::readFirstFieldsStops() {
     QVERIFY(!readFirstFields(QString(), 2).ok());
 }
 
-void TestTextChannel::fileLength() {
+void TestTextChannel::fileLengthOfFile() {
     const QString path = dir_.filePath(QStringLiteral("len.txt"));
     QVERIFY(writeFile(path, "abc\r\n"));
-    QCOMPARE(*FileLength(path), 5);
-    QVERIFY(!FileLength(dir_.filePath(QStringLiteral("none.txt"))).ok());
+    QCOMPARE(*tilemint::fileLength(path), 5);
+    QVERIFY(!tilemint::fileLength(dir_.filePath(QStringLiteral("none.txt"))).ok());
 }
 
 void TestTextChannel::writeTextFileReplaces() {

@@ -1,7 +1,7 @@
 // The hit test of the grid frame's geometry, the click toggle and the pen and eraser
 // moves of a Stroke, and the window's drag, which paints with the left button alone.
 #include "canvas/sprite.h"
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 #include "support/fakeplatform.h"
 #include "support/sprites.h"
@@ -247,8 +247,8 @@ private slots:
     // drawing colour leaves them in the background colour.
     void windowEraserLeavesTheBackground() {
         FakePlatform platform;
-        Form1 f(platform);
-        auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("Frame1"));
+        MainWindow f(platform);
+        auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("spriteGrid"));
         QVERIFY(frame);
         Sprite s = f.document().sprite();
         s.background = kBlack;
@@ -256,12 +256,12 @@ private slots:
         for (int c = 0; c < 5; ++c)
             paint(s, cellOf(1, c), s.drawColor);
         f.document().setSprite(s);
-        f.eraser->trigger();
+        f.eraserAction->trigger();
         // The press toggles the first cell (blank in the background); the drag erases on.
-        f.Frame1_MouseDown(kLeftButton, 0, cx(0), cy(1));
+        f.gridPressed(kLeftButton, 0, cx(0), cy(1));
         for (float x = cx(0); x <= cx(4); x += 1.0f)
-            f.Frame1_MouseMove(kLeftButton, 0, x, cy(1));
-        f.Frame1_MouseUp(kLeftButton, 0, cx(4), cy(1));
+            f.gridMoved(kLeftButton, 0, x, cy(1));
+        f.gridReleased(kLeftButton, 0, cx(4), cy(1));
         QCOMPARE(rowsOf(f.document().sprite()).first(), QStringLiteral("........"));
         for (int c = 0; c < 5; ++c)
             QVERIFY(isBlank(f.document().sprite(), cellOf(1, c), kBlack));
@@ -280,8 +280,8 @@ private slots:
     void moveNeedsLeftButtonAlone() {
         QFETCH(int, buttons);
         FakePlatform platform;
-        Form1 f(platform);
-        auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("Frame1"));
+        MainWindow f(platform);
+        auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("spriteGrid"));
         QVERIFY(frame);
         const Sprite before = f.document().sprite();
         for (const float x : {cx(0), cx(0) + 1.0f, cx(1)}) {

@@ -1,7 +1,7 @@
 // Undo and redo in the main window, strokes that keep what they draw, the size bars,
 // and the question before unsaved changes are dropped.
 #include "document/spritefile.h"
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
@@ -28,25 +28,25 @@ namespace {
 
 // Everything a step may change: the window's state, the current file, the modified mark
 // and the caption.
-QString snapshot(const Form1 &f) {
+QString snapshot(const MainWindow &f) {
     return describe(f) + QStringLiteral("file=%1 modified=%2 title=%3")
                              .arg(f.document().filePath())
                              .arg(int(f.document().isModified()))
                              .arg(f.windowTitle());
 }
 
-void press(Form1 &f, QPointF p) {
-    f.Frame1_MouseDown(kLeftButton, 0, float(p.x()), float(p.y()));
+void press(MainWindow &f, QPointF p) {
+    f.gridPressed(kLeftButton, 0, float(p.x()), float(p.y()));
 }
-void moveTo(Form1 &f, QPointF p) {
-    f.Frame1_MouseMove(kLeftButton, 0, float(p.x()), float(p.y()));
+void moveTo(MainWindow &f, QPointF p) {
+    f.gridMoved(kLeftButton, 0, float(p.x()), float(p.y()));
 }
-void release(Form1 &f, QPointF p) {
-    f.Frame1_MouseUp(kLeftButton, 0, float(p.x()), float(p.y()));
+void release(MainWindow &f, QPointF p) {
+    f.gridReleased(kLeftButton, 0, float(p.x()), float(p.y()));
 }
 
 // A drag along a straight line at 1-pixel steps.
-void slowDrag(Form1 &f, QPointF from, QPointF to) {
+void slowDrag(MainWindow &f, QPointF from, QPointF to) {
     press(f, from);
     const int steps = int(std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())));
     for (int k = 1; k <= steps; ++k)
@@ -55,13 +55,13 @@ void slowDrag(Form1 &f, QPointF from, QPointF to) {
 }
 
 // A mouse move over the grid frame with a button held, as the window system sends it.
-void heldMove(Form1 &f, Qt::MouseButton held, QPoint p) {
-    QMouseEvent move(QEvent::MouseMove, p, f.Frame1->mapToGlobal(p), Qt::NoButton, held,
+void heldMove(MainWindow &f, Qt::MouseButton held, QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, p, f.spriteGrid->mapToGlobal(p), Qt::NoButton, held,
                      Qt::NoModifier);
-    QApplication::sendEvent(f.Frame1, &move);
+    QApplication::sendEvent(f.spriteGrid, &move);
 }
 
-int styleAt(const Form1 &f, int row, int column) {
+int styleAt(const MainWindow &f, int row, int column) {
     return shownCell(f, row, column).fillStyle;
 }
 
@@ -98,18 +98,18 @@ private slots:
     void undoRedoRestoreExactly() {
         QFETCH(int, edit);
         QFETCH(QString, text);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         // A saved file with something on it, then an unsaved change, so every step has
         // cells, a file and a modified state to restore.
         drawSomething(f);
         const QString saved = dir_->filePath(QStringLiteral("start.spr"));
         platform_->savePaths.enqueue(saved);
-        f.save_Click();
+        f.save();
         QCOMPARE(f.document().filePath(), saved);
         press(f, cellCentre(3, 3));
         release(f, cellCentre(3, 3));
         if (edit == ModeX86FromZ80) {
-            f.SelectZ80Mode();
+            f.switchToZ80Mode();
         }
         const int stepsBefore = f.undoStack()->count();
         const QString before = snapshot(f);
@@ -124,52 +124,52 @@ private slots:
             break;
         case New:
             platform_->saveChoices.enqueue(Platform::SaveChoice::Discard);
-            f.new_Click();
+            f.newSprite();
             break;
         case Open: {
             const QString other = dir_->filePath(QStringLiteral("other.spr"));
             writeBytes(other, crlf({";z80 Sprite (Do Not Erase Line)", " .db %101", " .db %01"}));
             platform_->saveChoices.enqueue(Platform::SaveChoice::Discard);
             platform_->openPaths.enqueue(other);
-            f.open_Click();
-            QCOMPARE(f.sw(), 3);
+            f.openInEditor();
+            QCOMPARE(f.spriteWidth(), 3);
             break;
         }
         case UserSize:
-            f.HScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
-            QCOMPARE(f.sw(), 4);
+            f.widthBar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            QCOMPARE(f.spriteWidth(), 4);
             break;
         case ModeC:
-            f.C->trigger();
+            f.cModeAction->trigger();
             break;
         case ModeZ80:
             platform_->answers.enqueue(Platform::Answer::Ok);
-            f.ti->trigger();
+            f.z80ModeAction->trigger();
             break;
         case ModeX86FromZ80:
-            f.x86->trigger();
+            f.x86ModeAction->trigger();
             break;
         case Invert:
-            f.z80Invert->trigger();
+            f.invertAction->trigger();
             break;
         case Background:
-            f.pickerb = false;
-            f.chooseColor(2);
-            f.chooseColor(4);
+            f.pickingForeColor = false;
+            f.applyPickedColor(2);
+            f.applyPickedColor(4);
             f.pickerDone();
             break;
         }
         const QString after = snapshot(f);
         QVERIFY(after != before);
         QCOMPARE(f.undoStack()->count(), stepsBefore + 1);
-        QCOMPARE(f.undo->text(), QStringLiteral("&Undo ") + text);
-        QVERIFY(f.undo->isEnabled());
-        QVERIFY(!f.redo->isEnabled());
+        QCOMPARE(f.undoAction->text(), QStringLiteral("&Undo ") + text);
+        QVERIFY(f.undoAction->isEnabled());
+        QVERIFY(!f.redoAction->isEnabled());
 
-        f.undo->trigger();
+        f.undoAction->trigger();
         QCOMPARE(snapshot(f), before);
-        QVERIFY(f.redo->isEnabled());
-        f.redo->trigger();
+        QVERIFY(f.redoAction->isEnabled());
+        f.redoAction->trigger();
         QCOMPARE(snapshot(f), after);
         // Restoring made no step of its own.
         QCOMPARE(f.undoStack()->count(), stepsBefore + 1);
@@ -177,78 +177,78 @@ private slots:
 
     // Undo back to the saved state is unmodified; the caption names the file.
     void modifiedFollowsTheSavedState() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         QCOMPARE(f.windowTitle(), QStringLiteral("Tilemint[*]"));
         QVERIFY(!f.isWindowModified());
         press(f, cellCentre(1, 0));
         release(f, cellCentre(1, 0));
         QVERIFY(f.isWindowModified());
-        f.undo->trigger();
+        f.undoAction->trigger();
         QVERIFY(!f.isWindowModified());
-        f.redo->trigger();
+        f.redoAction->trigger();
         const QString ball = dir_->filePath(QStringLiteral("ball.spr"));
         platform_->savePaths.enqueue(ball);
-        f.save_Click();
+        f.save();
         QCOMPARE(f.windowTitle(), QStringLiteral("ball.spr[*] - Tilemint"));
         QVERIFY(!f.isWindowModified());
         // An older stroke taken back keeps the file: the sprite now differs from it.
-        f.undo->trigger();
+        f.undoAction->trigger();
         QCOMPARE(f.document().filePath(), ball);
         QVERIFY(f.isWindowModified());
         // Save proposes the current file.
         platform_->savePaths.enqueue(ball);
-        f.save_Click();
+        f.save();
         QCOMPARE(platform_->saveProposals.constLast(), ball);
         // Open starts in the folder last used.
         platform_->openPaths.enqueue(QString());
-        f.open_Click();
+        f.openInEditor();
         QCOMPARE(platform_->openFolders.constLast(), dir_->path());
     }
 
     // Edit comes right after File; its items name the step and answer to their keys.
     void editMenuAndKeys() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const QList<QAction *> menus = f.menuBar()->actions();
         QVERIFY(menus.size() > 2);
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
-        QCOMPARE(menus[1]->menu()->actions().value(0), f.undo);
-        QCOMPARE(menus[1]->menu()->actions().value(1), f.redo);
-        QCOMPARE(f.undo->text(), QStringLiteral("&Undo"));
-        QVERIFY(!f.undo->isEnabled());
-        QVERIFY(!f.redo->isEnabled());
+        QCOMPARE(menus[1]->menu()->actions().value(0), f.undoAction);
+        QCOMPARE(menus[1]->menu()->actions().value(1), f.redoAction);
+        QCOMPARE(f.undoAction->text(), QStringLiteral("&Undo"));
+        QVERIFY(!f.undoAction->isEnabled());
+        QVERIFY(!f.redoAction->isEnabled());
 
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         press(f, cellCentre(1, 0));
         release(f, cellCentre(1, 0));
-        QCOMPARE(f.undo->text(), QStringLiteral("&Undo Stroke"));
+        QCOMPARE(f.undoAction->text(), QStringLiteral("&Undo Stroke"));
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(styleAt(f, 1, 0), int(kDiagonalCross));
-        QCOMPARE(f.redo->text(), QStringLiteral("&Redo Stroke"));
-        QVERIFY(!f.undo->isEnabled());
+        QCOMPARE(f.redoAction->text(), QStringLiteral("&Redo Stroke"));
+        QVERIFY(!f.undoAction->isEnabled());
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(styleAt(f, 1, 0), int(kSolid));
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(styleAt(f, 1, 0), int(kSolid));
-        QVERIFY(!f.redo->isEnabled());
+        QVERIFY(!f.redoAction->isEnabled());
     }
 
     void changesThatChangeNothingMakeNoStep() {
-        Form1 &f = *form_;
-        f.x86->trigger(); // the present mode
+        MainWindow &f = *form_;
+        f.x86ModeAction->trigger(); // the present mode
         platform_->answers.enqueue(Platform::Answer::Cancel);
-        f.ti->trigger(); // Cancel at the question
+        f.z80ModeAction->trigger(); // Cancel at the question
         platform_->openPaths.enqueue(dir_->filePath(QStringLiteral("missing.spr")));
-        f.open_Click(); // a refused Open
-        f.new_Click();  // a blank untitled sprite: New changes nothing
+        f.openInEditor(); // a refused Open
+        f.newSprite();    // a blank untitled sprite: New changes nothing
         QCOMPARE(f.undoStack()->count(), 0);
-        QVERIFY(!f.undo->isEnabled());
+        QVERIFY(!f.undoAction->isEnabled());
     }
 
     void dragIsOneStep() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         slowDrag(f, cellCentre(1, 0), cellCentre(5, 5));
         QCOMPARE(f.undoStack()->count(), 1);
         QCOMPARE(f.undoStack()->undoText(), QStringLiteral("Stroke"));
@@ -256,8 +256,8 @@ private slots:
         press(f, cellCentre(8, 7));
         release(f, cellCentre(8, 7));
         QCOMPARE(f.undoStack()->count(), 2);
-        f.undo->trigger();
-        f.undo->trigger();
+        f.undoAction->trigger();
+        f.undoAction->trigger();
         for (int r = 1; r <= 8; ++r)
             for (int c = 0; c < 8; ++c)
                 QCOMPARE(styleAt(f, r, c), int(kDiagonalCross));
@@ -265,21 +265,21 @@ private slots:
 
     // Sizes the program sets (Open, undo, redo, New) move the bars without a step.
     void programSizesMakeNoStep() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const QString wide = dir_->filePath(QStringLiteral("wide.spr"));
         writeBytes(wide, crlf({";z80 Sprite (Do Not Erase Line)", " .dw %100000000001", " .dw %1",
                                " .dw %0000000000001111"}));
         platform_->openPaths.enqueue(wide);
-        f.open_Click();
+        f.openInEditor();
         QCOMPARE(f.undoStack()->count(), 1);
-        QCOMPARE(f.HScroll1->value(), 12);
-        QCOMPARE(f.VScroll1->value(), 3);
-        QCOMPARE(f.Label3->text(), QStringLiteral("3 x 12"));
-        f.undo->trigger();
-        QCOMPARE(f.HScroll1->value(), 8);
-        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
-        f.redo->trigger();
-        QCOMPARE(f.HScroll1->value(), 12);
+        QCOMPARE(f.widthBar->value(), 12);
+        QCOMPARE(f.heightBar->value(), 3);
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("3 x 12"));
+        f.undoAction->trigger();
+        QCOMPARE(f.widthBar->value(), 8);
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("8 x 8"));
+        f.redoAction->trigger();
+        QCOMPARE(f.widthBar->value(), 12);
         QCOMPARE(f.undoStack()->count(), 1);
         QCOMPARE(f.undoStack()->index(), 1);
     }
@@ -287,7 +287,7 @@ private slots:
     // --- strokes ------------------------------------------------------------------
 
     void slowPenKeepsItsTrail() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         slowDrag(f, cellCentre(1, 0), cellCentre(1, 5));
         for (int c = 0; c <= 5; ++c)
             QCOMPARE(styleAt(f, 1, c), int(kSolid));
@@ -296,22 +296,22 @@ private slots:
     }
 
     void slowEraserNeverPaints() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         for (int c = 0; c < 6; c += 2)
             paint(f, 1, c, kRed);
-        f.eraser->trigger();
-        QVERIFY(f.eraser->isChecked());
+        f.eraserAction->trigger();
+        QVERIFY(f.eraserAction->isChecked());
         // The press paints the red cell in the drawing colour (the click toggle); the move
         // erases the painted cells and leaves the blank ones blank.
         slowDrag(f, cellCentre(1, 0), cellCentre(1, 5));
         QCOMPARE(styleAt(f, 1, 0), int(kSolid));
         for (int c = 1; c <= 5; ++c)
             QCOMPARE(styleAt(f, 1, c), int(kDiagonalCross));
-        QCOMPARE(shownCell(f, 1, 1).fillColor, f.TransparentColor());
+        QCOMPARE(shownCell(f, 1, 1).fillColor, f.backgroundColor());
     }
 
     void jitteredClickStaysBlank() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         press(f, cellCentre(2, 2));
         release(f, cellCentre(2, 2));
         QCOMPARE(styleAt(f, 2, 2), int(kSolid));
@@ -326,7 +326,7 @@ private slots:
     }
 
     void fastStrokeFillsTheGap() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         press(f, cellCentre(1, 0));
         moveTo(f, cellCentre(4, 7)); // one jump across the sprite
         release(f, cellCentre(4, 7));
@@ -343,7 +343,7 @@ private slots:
     }
 
     void fastStrokeAlongARow() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         press(f, cellCentre(2, 0));
         moveTo(f, cellCentre(2, 7)); // one jump to the row's last cell
         release(f, cellCentre(2, 7));
@@ -357,7 +357,7 @@ private slots:
 
     // A path along the line between two rows lies under the cells of both.
     void strokeAlongASharedEdge() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const QPointF edge(cellCentre(1, 0).x(), cellCentre(1, 0).y() + 8.5);
         press(f, edge);
         moveTo(f, edge + QPointF(17 * 4, 0));
@@ -370,7 +370,7 @@ private slots:
     }
 
     void strokeSkipsCellsOutsideAndGoesOn() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         setSize(f, 3, 8);
         // From inside, out across the inactive cells and back in on the row below.
         press(f, cellCentre(1, 2));
@@ -398,16 +398,16 @@ private slots:
         QFETCH(int, button);
         QFETCH(bool, byKey);
         QFETCH(int, strokeCells);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         const auto held = Qt::MouseButton(button);
         // An earlier stroke, released: the step the undone one must not run into.
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mousePress(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mouseRelease(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(1, 0));
         QCOMPARE(f.undoStack()->count(), 1);
 
-        QTest::mousePress(f.Frame1, held, {}, cellCentrePixel(3, 0));
+        QTest::mousePress(f.spriteGrid, held, {}, cellCentrePixel(3, 0));
         heldMove(f, held, cellCentrePixel(3, 1));
         heldMove(f, held, cellCentrePixel(3, 2));
         for (int c = 0; c < 4; ++c)
@@ -417,20 +417,20 @@ private slots:
         if (byKey)
             QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         else
-            f.undo->trigger();
+            f.undoAction->trigger();
         // The whole stroke went back; the earlier one stays.
         for (int c = 0; c < 4; ++c)
             QCOMPARE(styleAt(f, 3, c), int(kDiagonalCross));
         QCOMPARE(styleAt(f, 1, 0), int(kSolid));
         QCOMPARE(f.undoStack()->count(), 2);
         QCOMPARE(f.undoStack()->index(), 1);
-        QCOMPARE(f.redo->text(), QStringLiteral("&Redo Stroke"));
+        QCOMPARE(f.redoAction->text(), QStringLiteral("&Redo Stroke"));
 
         // Still held: the moves paint nothing and make no step.
         heldMove(f, held, cellCentrePixel(3, 3));
         heldMove(f, held, cellCentrePixel(4, 3));
         heldMove(f, held, cellCentrePixel(4, 0));
-        QTest::mouseRelease(f.Frame1, held, {}, cellCentrePixel(4, 0));
+        QTest::mouseRelease(f.spriteGrid, held, {}, cellCentrePixel(4, 0));
         for (int r = 2; r <= 5; ++r)
             for (int c = 0; c < 8; ++c)
                 QCOMPARE(styleAt(f, r, c), int(kDiagonalCross));
@@ -440,18 +440,18 @@ private slots:
         QCOMPARE(f.undoStack()->redoText(), QStringLiteral("Stroke"));
 
         // Redo brings back the stroke as it was when Undo was pressed.
-        f.redo->trigger();
+        f.redoAction->trigger();
         for (int c = 0; c < 4; ++c)
             QCOMPARE(styleAt(f, 3, c), int(c < strokeCells ? kSolid : kDiagonalCross));
         QCOMPARE(styleAt(f, 4, 3), int(kDiagonalCross));
         // The next press draws again, a step of its own.
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(6, 0));
+        QTest::mousePress(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(6, 0));
         heldMove(f, Qt::LeftButton, cellCentrePixel(6, 1));
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(6, 1));
+        QTest::mouseRelease(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(6, 1));
         QCOMPARE(styleAt(f, 6, 0), int(kSolid));
         QCOMPARE(styleAt(f, 6, 1), int(kSolid));
         QCOMPARE(f.undoStack()->count(), 3);
-        f.undo->trigger();
+        f.undoAction->trigger();
         QCOMPARE(styleAt(f, 6, 0), int(kDiagonalCross));
         QCOMPARE(styleAt(f, 3, 0), int(kSolid));
     }
@@ -459,23 +459,23 @@ private slots:
     // Redo while a held press has drawn nothing yet (it began outside the cells) ends that
     // stroke too: the drag goes on over the cells without painting.
     void redoMidStrokeEndsTheStroke() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mousePress(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mouseRelease(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(1, 0));
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(styleAt(f, 1, 0), int(kDiagonalCross));
 
         const QPoint outside(2, cellCentrePixel(3, 0).y()); // left of the cells
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, outside);
+        QTest::mousePress(f.spriteGrid, Qt::LeftButton, {}, outside);
         QCOMPARE(f.undoStack()->index(), 0);
         QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(styleAt(f, 1, 0), int(kSolid));
         QCOMPARE(f.undoStack()->index(), 1);
         heldMove(f, Qt::LeftButton, cellCentrePixel(3, 0));
         heldMove(f, Qt::LeftButton, cellCentrePixel(3, 4));
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(3, 4));
+        QTest::mouseRelease(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(3, 4));
         for (int c = 0; c < 8; ++c)
             QCOMPARE(styleAt(f, 3, c), int(kDiagonalCross));
         QCOMPARE(f.undoStack()->count(), 1);
@@ -484,29 +484,29 @@ private slots:
 
     // A thumb drag changes the size once, on release; the label follows the drag.
     void thumbDragOutAndBack() {
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         for (int c = 0; c < 8; ++c)
             paint(f, 1, c, kRed);
         markSaved(f);
-        QScrollBar *bar = f.HScroll1;
+        QScrollBar *bar = f.widthBar;
         bar->setSliderDown(true);
         bar->setSliderPosition(2);
-        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 2"));
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("8 x 2"));
         bar->setSliderPosition(8);
         bar->setSliderDown(false);
         for (int c = 0; c < 8; ++c)
             QCOMPARE(styleAt(f, 1, c), int(kSolid));
         QCOMPARE(f.undoStack()->count(), 0);
-        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("8 x 8"));
         // Released elsewhere: one step.
         bar->setSliderDown(true);
         bar->setSliderPosition(5);
         bar->setSliderDown(false);
-        QCOMPARE(f.sw(), 5);
+        QCOMPARE(f.spriteWidth(), 5);
         QCOMPARE(f.undoStack()->count(), 1);
         // A click in the trough moves by one cell.
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(f.sw(), 6);
+        QCOMPARE(f.spriteWidth(), 6);
     }
 
     // --- asking before unsaved changes are dropped ------------------------------------
@@ -526,13 +526,13 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, choice);
         QFETCH(bool, goesOn);
-        Form1 &f = *form_;
+        MainWindow &f = *form_;
         const QString other = dir_->filePath(QStringLiteral("other.spr"));
         writeBytes(other, crlf({";z80 Sprite (Do Not Erase Line)", " .db %1"}));
         // Unsaved: nothing is asked.
         if (command == QLatin1String("Open")) {
             platform_->openPaths.enqueue(other);
-            f.open_Click();
+            f.openInEditor();
             QCOMPARE(f.document().filePath(), other);
         }
         QVERIFY(platform_->saveQuestions.isEmpty());
@@ -557,16 +557,16 @@ private slots:
                 .text;
         bool closed = false;
         if (command == QLatin1String("Exit")) {
-            f.xit->trigger();
+            f.exitAction->trigger();
         } else if (command == QLatin1String("close")) {
             f.show();
             closed = f.close();
         } else if (command == QLatin1String("New")) {
-            f.new_->trigger();
+            f.newAction->trigger();
         } else {
             if (goesOn)
                 platform_->openPaths.enqueue(third);
-            f.open->trigger();
+            f.openInEditorAction->trigger();
         }
         QCOMPARE(platform_->saveQuestions.size(), 1);
         QCOMPARE(platform_->saveTitles.constFirst(), QStringLiteral("Tilemint"));

@@ -90,7 +90,7 @@ Writer writerNamed(const QString &name) {
     if (name == QLatin1String("palette re-definition")) {
         return Writer{{QStringLiteral("cColors.ini")}, [](const QString &folder) {
                           const RedefineResult r =
-                              RedefinePaletteValue(folder + QStringLiteral("/cColors.ini"),
+                              redefinePaletteValue(folder + QStringLiteral("/cColors.ini"),
                                                    QStringLiteral("Red"), QStringLiteral("FF"), 30);
                           return r.status == RedefineStatus::Done ? QString() : r.error;
                       }};

@@ -13,7 +13,7 @@
 //                      block stays at the top left of a larger client area, so both
 //                      windows map as many pixels
 //
-// The grid widget is named "Frame1" and has a "cellArea" property (the rectangle the
+// The grid widget is named "spriteGrid" and has a "cellArea" property (the rectangle the
 // cells cover, in its own coordinates), as the editor's grid has, so the bench scripts
 // find the cells in either window without fixed offsets.
 #include <QApplication>
@@ -44,7 +44,7 @@ public:
         pal.setColor(QPalette::Window, Qt::white);
         setPalette(pal);
         setAutoFillBackground(true);
-        setObjectName(QStringLiteral("Frame1"));
+        setObjectName(QStringLiteral("spriteGrid"));
         setProperty("cellArea", QRect(kLeft, kTop, kSide * kCell + 1, kSide * kCell + 1));
         on_.fill(false);
     }

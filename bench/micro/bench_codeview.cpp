@@ -2,7 +2,7 @@
 // text up to date after an edit must cost less than the repaint the edit causes anyway.
 #include "palette/palette.h"
 #include "shell/codeview.h"
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 #include "spritefiles/spritecode.h"
 
@@ -82,7 +82,7 @@ void BM_CodeViewUpdate20x20(benchmark::State &state) {
         }
     }
     QuietPlatform platform(dir.path());
-    Form1 form(platform);
+    MainWindow form(platform);
     form.setCodeShown(true);
     form.codeView->ensureReady();
     Sprite s = colourful(mode);

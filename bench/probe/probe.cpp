@@ -5,7 +5,7 @@
 //
 //   window W H           the top-level window's size (the X window, menu bar included)
 //   grid X Y W H         the area the grid's cells cover, in that window's coordinates:
-//                        the widget named "Frame1", its "cellArea" property (or its own
+//                        the widget named "spriteGrid", its "cellArea" property (or its own
 //                        rectangle); "grid NA" when there is no such widget
 //   widgets N            how many widgets exist at that moment
 //
@@ -98,7 +98,7 @@ QWidget *shownWindow() {
 void report(QWidget *top) {
     QByteArray text = "window " + QByteArray::number(top->width()) + ' ' +
                       QByteArray::number(top->height()) + '\n';
-    auto *grid = top->findChild<QWidget *>(QStringLiteral("Frame1"));
+    auto *grid = top->findChild<QWidget *>(QStringLiteral("spriteGrid"));
     if (grid) {
         QRect area = grid->rect();
         const QVariant v = grid->property("cellArea");

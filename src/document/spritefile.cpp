@@ -80,7 +80,7 @@ SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path, const QString
     SpriteFiles out;
     if (s.mode == OutputMode::Z80) {
         const SpriteCode code = buildSpriteCode(s, OutputMode::Z80, {}, settings);
-        out.xsize = z80RowPrefix(s.width);
+        out.rowDirective = z80RowPrefix(s.width);
         if (!code.ok()) {
             out.error = code.error;
             return out;
@@ -91,8 +91,8 @@ SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path, const QString
     }
     const ColorSpriteText text = writeColorSprite(s, paletteValues, settings);
     out.cellCodes = text.cellCodes;
-    out.ysize = text.ysize;
-    out.xsize = s.mode == OutputMode::X86 ? x86RowPrefix(text.ysize) : QString();
+    out.valueDigits = text.valueDigits;
+    out.rowDirective = s.mode == OutputMode::X86 ? x86RowPrefix(text.valueDigits) : QString();
     if (!text.ok()) {
         out.error = text.error;
         return out;

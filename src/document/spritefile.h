@@ -56,8 +56,8 @@ struct SpriteFiles {
     // What the colour writer leaves behind: the palette value text per cell, the widest
     // significant digit count, and the row directive.
     std::vector<std::vector<QString>> cellCodes;
-    quint8 ysize = 0;
-    QString xsize;
+    quint8 valueDigits = 0;
+    QString rowDirective;
     QStringList notes; // for the user once the files are written (a value too wide)
 
     bool ok() const { return error.isEmpty(); }

@@ -41,8 +41,8 @@ QString editorPalettePath(OutputMode mode, const QString &programFolder,
 QByteArray defaultPaletteText() {
     QByteArray out;
     for (const DefaultPaletteEntry &e : kDefaultPalette) {
-        PrintLine(out, QByteArray(e.name));
-        PrintLine(out, QByteArray("0x") + e.digits);
+        appendLine(out, QByteArray(e.name));
+        appendLine(out, QByteArray("0x") + e.digits);
     }
     return out;
 }
@@ -94,7 +94,7 @@ Parsed parse(const QByteArray &data) {
         Field f;
         f.line = reader.line();
         f.begin = reader.position();
-        if (!reader.ReadField(f.text))
+        if (!reader.readField(f.text))
             break;
         if (f.text.trimmed().isEmpty() && fields.size() >= 2 * kMaxPalettePairs)
             continue; // only empty fields may follow a full palette
@@ -207,7 +207,7 @@ Result<QStringList> paletteValueTable(const QByteArray &paletteFile) {
     return paletteValueTable(*pairs);
 }
 
-Result<QByteArray> ReadPaletteValue(const QString &path, int colourIndex, int lineCount) {
+Result<QByteArray> readPaletteValue(const QString &path, int colourIndex, int lineCount) {
     using R = Result<QByteArray>;
     const Result<QByteArray> data = readTextFile(path);
     if (!data)
@@ -256,7 +256,7 @@ RedefineResult redefinedPaletteText(const QByteArray &data, const QString &name,
     return out;
 }
 
-RedefineResult RedefinePaletteValue(const QString &path, const QString &name, const QString &digits,
+RedefineResult redefinePaletteValue(const QString &path, const QString &name, const QString &digits,
                                     int lineCount) {
     RedefineResult result;
     const Result<QByteArray> data = readTextFile(path);

@@ -100,7 +100,7 @@ Result<QStringList> paletteValueTable(const QByteArray &paletteFile);
 // The value line of a colour index, "0x" included. Fails when the file cannot be read
 // as a palette or holds no pair for the index, and, when lineCount is 0 or more, when
 // the file no longer has that many lines.
-Result<QByteArray> ReadPaletteValue(const QString &path, int colourIndex, int lineCount = -1);
+Result<QByteArray> readPaletteValue(const QString &path, int colourIndex, int lineCount = -1);
 
 // The outcome of a re-definition.
 enum class RedefineStatus {
@@ -124,7 +124,7 @@ RedefineResult redefinedPaletteText(const QByteArray &data, const QString &name,
                                     const QByteArray &digits, int lineCount);
 
 // Re-defines one value of a palette file. The new text is written whole or not at all.
-RedefineResult RedefinePaletteValue(const QString &path, const QString &name, const QString &digits,
+RedefineResult redefinePaletteValue(const QString &path, const QString &name, const QString &digits,
                                     int lineCount);
 
 // A value the user typed for a re-definition.

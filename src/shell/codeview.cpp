@@ -2,7 +2,7 @@
 
 #include "canvas/colors.h"
 #include "document/spritefile.h"
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 
 #include <QClipboard>
@@ -218,8 +218,8 @@ void bringIntoSight(QPlainTextEdit &text, int line, int column, int length) {
     }
 }
 
-CodeView::CodeView(Form1 &form, QWidget *parent)
-    : QWidget(parent), form_(form), frame_(form.Frame1) {
+CodeView::CodeView(MainWindow &form, QWidget *parent)
+    : QWidget(parent), window_(form), frame_(form.spriteGrid) {
     setObjectName(QStringLiteral("codeView"));
     // The tooltip of a cell works with the pane hidden too.
     frame_->installEventFilter(this);
@@ -238,7 +238,7 @@ void CodeView::paintEvent(QPaintEvent *event) {
 void CodeView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (isReady()) {
-        form_.Frame1->setMouseTracking(true);
+        window_.spriteGrid->setMouseTracking(true);
         if (dirty_)
             updateNow();
     }
@@ -249,7 +249,7 @@ void CodeView::hideEvent(QHideEvent *event) {
     // Without the text, a marked cell would point at nothing.
     if (!isReady() || !isHidden())
         return;
-    form_.Frame1->setMouseTracking(false);
+    window_.spriteGrid->setMouseTracking(false);
     hoverRow_ = hoverColumn_ = -1;
     markCell(-1, -1);
 }
@@ -299,7 +299,7 @@ void CodeView::ensureReady() {
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { paletteChanged(); });
 
     if (!isHidden())
-        form_.Frame1->setMouseTracking(true);
+        window_.spriteGrid->setMouseTracking(true);
     dirty_ = true;
     updateNow();
 }
@@ -332,7 +332,7 @@ void CodeView::updateNow() {
 }
 
 const CodeView::PaletteCache &CodeView::palette(OutputMode mode) {
-    const QString path = form_.palettePath(mode);
+    const QString path = window_.palettePath(mode);
     // Until the pane is made nothing watches the files, so a tooltip reads them anew.
     if (palette_.loaded && palette_.path == path && watcher_)
         return palette_;
@@ -363,7 +363,7 @@ void CodeView::watchPalette(const QString &path) {
         watcher_->removePaths(old);
     // The folder tells of a palette made, replaced or removed; the file of one changed
     // in place.
-    QStringList paths{QFileInfo(path).absolutePath(), form_.paletteFolder()};
+    QStringList paths{QFileInfo(path).absolutePath(), window_.paletteFolder()};
     if (QFileInfo::exists(path))
         paths.append(path);
     paths.removeDuplicates();
@@ -371,8 +371,8 @@ void CodeView::watchPalette(const QString &path) {
 }
 
 SpriteCode CodeView::currentCode() {
-    const Sprite &s = form_.document().sprite();
-    const OutputSettings settings = form_.outputChoice.settingsFor(form_.document().filePath());
+    const Sprite &s = window_.document().sprite();
+    const OutputSettings settings = window_.outputChoice.settingsFor(window_.document().filePath());
     if (s.mode == OutputMode::Z80)
         return buildSpriteCode(s, OutputMode::Z80, {}, settings);
     const PaletteCache &p = palette(s.mode);
@@ -523,12 +523,12 @@ void CodeView::cursorMoved() {
 void CodeView::markCell(int row, int column) {
     markedRow_ = row;
     markedColumn_ = column;
-    form_.Frame1->setMarkedCell(row < 0 ? -1 : Sprite::indexOf(row, column));
+    window_.spriteGrid->setMarkedCell(row < 0 ? -1 : Sprite::indexOf(row, column));
 }
 
 bool CodeView::cellAt(const QPointF &p, int *row, int *column) const {
-    const CellsUnder hit = form_.Frame1->cellsUnder(float(p.x()), float(p.y()));
-    const Sprite &s = form_.document().sprite();
+    const CellsUnder hit = window_.spriteGrid->cellsUnder(float(p.x()), float(p.y()));
+    const Sprite &s = window_.document().sprite();
     for (int k = 0; k < hit.count; ++k) {
         const int r = hit.cells[k] / Sprite::kMaxSize;
         const int c = hit.cells[k] % Sprite::kMaxSize;
@@ -542,7 +542,7 @@ bool CodeView::cellAt(const QPointF &p, int *row, int *column) const {
 }
 
 QString CodeView::cellToolTip(int row, int column) {
-    const Sprite &s = form_.document().sprite();
+    const Sprite &s = window_.document().sprite();
     if (!s.inside(row, column))
         return QString();
     const int color = s.at(row, column).color;
@@ -591,7 +591,7 @@ bool CodeView::eventFilter(QObject *watched, QEvent *event) {
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(e->globalPos(), tip, form_.Frame1);
+            QToolTip::showText(e->globalPos(), tip, window_.spriteGrid);
         return true;
     }
     default:

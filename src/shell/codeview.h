@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace tilemint {
 
-class Form1;
+class MainWindow;
 
 // The code text as the pane makes it: read-only, in a fixed-width font, no wrapping, named
 // "codeText". While it has the focus it claims only the keys that move the cursor, select,
@@ -38,7 +38,7 @@ class CodeView : public QWidget {
 public:
     // Creates an empty pane: its controls, the palette and the text wait for
     // ensureReady(), which the pane asks for right after its first paint.
-    explicit CodeView(Form1 &form, QWidget *parent = nullptr);
+    explicit CodeView(MainWindow &form, QWidget *parent = nullptr);
 
     // Creates the controls and shows the current text. Cheap once done.
     void ensureReady();
@@ -108,7 +108,7 @@ private:
     bool cellAt(const QPointF &p, int *row, int *column) const;
     void markCell(int row, int column);
 
-    Form1 &form_;
+    MainWindow &window_;
     QWidget *frame_; // the grid, whose pointer events the view watches
     QPlainTextEdit *text_ = nullptr;
     QLabel *reason_ = nullptr;

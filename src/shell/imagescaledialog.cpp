@@ -13,23 +13,23 @@ namespace tilemint {
 ImageScaleDialog::ImageScaleDialog(int width, int height, int scale, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Export Image"));
-    Combo1 = new QComboBox(this);
+    colorList = new QComboBox(this);
     for (int k = kMinImageScale; k <= kMaxImageScale; ++k) {
         const QString factor = k == 1 ? QStringLiteral("1:1") : QStringLiteral("×%1").arg(k);
-        Combo1->addItem(
+        colorList->addItem(
             QStringLiteral("%1 (%2 × %3 pixels)").arg(factor).arg(width * k).arg(height * k), k);
     }
-    Combo1->setCurrentIndex(std::clamp(scale, kMinImageScale, kMaxImageScale) - kMinImageScale);
+    colorList->setCurrentIndex(std::clamp(scale, kMinImageScale, kMaxImageScale) - kMinImageScale);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("&Scale:"), Combo1);
+    layout->addRow(QStringLiteral("&Scale:"), colorList);
     layout->addRow(buttons);
 }
 
 int ImageScaleDialog::scale() const {
-    return Combo1->currentData().toInt();
+    return colorList->currentData().toInt();
 }
 
 } // namespace tilemint

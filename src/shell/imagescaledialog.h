@@ -16,7 +16,7 @@ public:
     // The chosen scale, 1..16.
     int scale() const;
 
-    QComboBox *Combo1 = nullptr;
+    QComboBox *colorList = nullptr;
 };
 
 } // namespace tilemint

@@ -1,5 +1,5 @@
 #include "cli/standardstreams.h"
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/programicon.h"
 #include "shell/qtplatform.h"
 #include "tilemint_version.h"
@@ -150,7 +150,7 @@ int main(int argc, char *argv[]) {
     const QStringList &files = command.files;
 
     tilemint::QtPlatform platform;
-    tilemint::Form1 form(platform);
+    tilemint::MainWindow form(platform);
     platform.setParentWindow(&form);
     form.show();
     // The file opens once the window is up, so a refused file's message stands over the

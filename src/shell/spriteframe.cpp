@@ -237,7 +237,7 @@ SpriteFrame::SpriteFrame(const SpriteDocument &document, QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    setObjectName(QStringLiteral("Frame1"));
+    setObjectName(QStringLiteral("spriteGrid"));
     // A click on the grid takes the keys back from the code text, so that Shift with a
     // letter or an arrow edits the sprite again.
     setFocusPolicy(Qt::ClickFocus);

@@ -3,8 +3,10 @@
 namespace tilemint {
 
 DocumentStep::DocumentStep(SpriteDocument &document, const SpriteDocument::State &before,
-                           const SpriteDocument::State &after, const QString &text, Kind kind)
-    : QUndoCommand(text), document_(document), before_(before), after_(after), kind_(kind) {}
+                           const SpriteDocument::State &after, const QString &text, Kind kind,
+                           int series)
+    : QUndoCommand(text), document_(document), before_(before), after_(after), kind_(kind),
+      series_(series) {}
 
 void DocumentStep::undo() {
     restore(before_, after_);
@@ -28,10 +30,9 @@ void DocumentStep::restore(const SpriteDocument::State &to, const SpriteDocument
 
 bool DocumentStep::mergeWith(const QUndoCommand *other) {
     const auto *step = static_cast<const DocumentStep *>(other);
-    if (!open_ || kind_ == Single || step->kind_ != kind_)
+    if (kind_ == Single || step->kind_ != kind_ || step->series_ != series_)
         return false;
     after_ = step->after_;
-    open_ = step->open_;
     return true;
 }
 

@@ -12,21 +12,20 @@ namespace tilemint {
 
 class DocumentStep : public QUndoCommand {
 public:
-    // Steps of these kinds merge into the open step of the same kind (a drag until the
-    // release, a background choice until Done).
+    // Steps of these kinds merge into the step before them when it is of the same kind
+    // and the same series: a drag's moves until the release, a background choice until
+    // Done. The owner starts a new series to end a step; a Single step never merges.
     enum Kind { Single = -1, Stroke = 1, Background = 2 };
 
     DocumentStep(SpriteDocument &document, const SpriteDocument::State &before,
-                 const SpriteDocument::State &after, const QString &text, Kind kind = Single);
+                 const SpriteDocument::State &after, const QString &text, Kind kind = Single,
+                 int series = 0);
 
     void undo() override;
     void redo() override;
     int id() const override { return kind_; }
     bool mergeWith(const QUndoCommand *other) override;
 
-    // The step takes no more merges: the stroke was released, the picker closed.
-    void close() { open_ = false; }
-    bool isOpen() const { return open_; }
     const SpriteDocument::State &before() const { return before_; }
     const SpriteDocument::State &after() const { return after_; }
 
@@ -37,7 +36,7 @@ private:
     SpriteDocument::State before_;
     SpriteDocument::State after_;
     Kind kind_;
-    bool open_ = true;
+    int series_;
 };
 
 } // namespace tilemint

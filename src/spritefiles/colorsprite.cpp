@@ -25,12 +25,12 @@ int significantDigits(const QString &value) {
     return 1;
 }
 
-QString x86RowPrefix(quint8 ysize) {
-    if (ysize < 3)
+QString x86RowPrefix(quint8 valueDigits) {
+    if (valueDigits < 3)
         return QStringLiteral(" db ");
-    if (ysize < 5)
+    if (valueDigits < 5)
         return QStringLiteral(" dw ");
-    if (ysize < 9)
+    if (valueDigits < 9)
         return QStringLiteral(" dd ");
     return QStringLiteral(" dq ");
 }
@@ -45,7 +45,7 @@ ColorSpriteText writeColorSprite(const Sprite &sprite, const QStringList &values
     const SpriteCode code = buildSpriteCode(sprite, mode, values, settings);
     ColorSpriteText out;
     out.cellCodes = code.cellCodes;
-    out.ysize = code.ysize;
+    out.valueDigits = code.valueDigits;
     if (!code.ok()) {
         out.error = code.error;
         return out;
@@ -53,7 +53,7 @@ ColorSpriteText writeColorSprite(const Sprite &sprite, const QStringList &values
     out.main = code.text();
     out.notes = code.notes;
     if (mode == OutputMode::X86)
-        out.xsize = x86RowPrefix(out.ysize);
+        out.rowDirective = x86RowPrefix(out.valueDigits);
     for (int r = 0; r < sprite.height; ++r) {
         QByteArray styles;
         QByteArray digits;
@@ -61,8 +61,8 @@ ColorSpriteText writeColorSprite(const Sprite &sprite, const QStringList &values
             styles.append(QByteArray::number(sprite.at(r, c).style));
             digits.append(colorDigit(sprite.at(r, c).color));
         }
-        PrintLine(out.style, styles);
-        PrintLine(out.colors, digits);
+        appendLine(out.style, styles);
+        appendLine(out.colors, digits);
     }
     return out;
 }

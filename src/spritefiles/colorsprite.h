@@ -28,23 +28,23 @@ int significantDigits(const QString &value);
 
 // The x86 row directive for the widest significant digit count: " db ", " dw ",
 // " dd " or " dq ".
-QString x86RowPrefix(quint8 ysize);
+QString x86RowPrefix(quint8 valueDigits);
 
 // The colour digit of colour index 0..15: "0".."9", then "A".."F".
 char colorDigit(int index);
 
 // The three files of a colour save and the effects the save leaves on the writer's
 // scratch members. On failure `error` says why and the texts are not to be written;
-// cellCodes and ysize hold what the save had reached.
+// cellCodes and valueDigits hold what the save had reached.
 struct ColorSpriteText {
     QString error;
     QByteArray main;
     QByteArray style;
     QByteArray colors;
     std::vector<std::vector<QString>> cellCodes; // sh rows of sw palette values
-    quint8 ysize = 0;
-    QString xsize;     // x86: the row directive after the save; C: unused
-    QStringList notes; // for the user, once per save (a value too wide for its type)
+    quint8 valueDigits = 0;
+    QString rowDirective; // x86: the row directive after the save; C: unused
+    QStringList notes;    // for the user, once per save (a value too wide for its type)
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -141,8 +141,8 @@ InputKind detectInputKind(const QByteArray &head) {
     FieldReader reader(head);
     QByteArray first;
     QByteArray second;
-    const bool haveFirst = reader.ReadField(first);
-    const bool haveSecond = haveFirst && reader.ReadField(second);
+    const bool haveFirst = reader.readField(first);
+    const bool haveSecond = haveFirst && reader.readField(second);
     if (haveFirst) {
         if (const std::optional<InputKind> kind = markerKind(first))
             return *kind;

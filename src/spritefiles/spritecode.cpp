@@ -11,7 +11,7 @@ namespace tilemint {
 QByteArray SpriteCode::text() const {
     QByteArray out;
     for (const QString &line : lines)
-        PrintLine(out, line);
+        appendLine(out, line);
     return out;
 }
 
@@ -248,8 +248,8 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
             const QString &value = values[n];
             code.cellCodes[size_t(r)][size_t(c)] = value;
             const int count = std::min(significantDigits(value), 255);
-            if (count > code.ysize)
-                code.ysize = static_cast<quint8>(count);
+            if (count > code.valueDigits)
+                code.valueDigits = static_cast<quint8>(count);
             quint64 number = 0;
             if (paletteNumber(value, number)) {
                 if (number > 0xFF && firstWide.isEmpty())
@@ -305,7 +305,7 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
         noteReservedLabel(settings, mode, code);
         if (settings.label)
             code.lines << name + QLatin1Char(':');
-        const QString prefix = x86RowPrefix(code.ysize);
+        const QString prefix = x86RowPrefix(code.valueDigits);
         for (int r = 0; r < s.height; ++r) {
             const int lineIndex = static_cast<int>(code.lines.size());
             QString line = prefix;

@@ -34,7 +34,7 @@ struct SpriteCode {
     // Colour modes: each cell's palette value (rows of width), and the largest
     // significant digit count among them.
     std::vector<std::vector<QString>> cellCodes;
-    quint8 ysize = 0;
+    quint8 valueDigits = 0;
 
     bool ok() const { return error.isEmpty(); }
     const CellSpan &span(int row, int column) const {

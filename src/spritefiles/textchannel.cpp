@@ -14,7 +14,7 @@
 
 namespace tilemint {
 
-bool FieldReader::ReadField(QByteArray &field) {
+bool FieldReader::readField(QByteArray &field) {
     const qsizetype start = pos_;
     qsizetype end = 0;
     if (!SkipField(&end))
@@ -24,7 +24,7 @@ bool FieldReader::ReadField(QByteArray &field) {
 }
 
 bool FieldReader::SkipField(qsizetype *fieldEnd) {
-    if (AtEnd())
+    if (atEnd())
         return false;
     const qsizetype n = data_.size();
     const char *d = data_.constData();
@@ -51,7 +51,7 @@ QList<QByteArray> readAllFields(const QByteArray &data) {
     QList<QByteArray> fields;
     FieldReader reader(data);
     QByteArray field;
-    while (reader.ReadField(field))
+    while (reader.readField(field))
         fields.append(field);
     return fields;
 }
@@ -60,7 +60,7 @@ QList<QByteArray> firstFields(const QByteArray &data, qsizetype limit) {
     QList<QByteArray> fields;
     FieldReader reader(data);
     QByteArray field;
-    while (fields.size() < limit && reader.ReadField(field))
+    while (fields.size() < limit && reader.readField(field))
         fields.append(field);
     return fields;
 }
@@ -73,7 +73,7 @@ qsizetype countFields(const QByteArray &data, qsizetype limit) {
     return count;
 }
 
-void PrintLine(QByteArray &out, const QByteArray &text) {
+void appendLine(QByteArray &out, const QByteArray &text) {
     out.append(text);
     out.append("\r\n", 2);
 }
@@ -270,14 +270,14 @@ bool writeTextFile(const QString &path, const QByteArray &text, QString *error) 
     return why.isEmpty();
 }
 
-Result<qint64> FileLength(const QString &path) {
+Result<qint64> fileLength(const QString &path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return Result<qint64>::failure(QStringLiteral("%1: no such file").arg(path));
     return info.size();
 }
 
-Result<qint16> sepColors::linesOf(const QString &file) {
+Result<qint16> FieldCounter::countLines(const QString &file) {
     length = 0;
     const Result<QByteArray> data = readTextFile(file);
     if (!data)

@@ -34,18 +34,18 @@ public:
     static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
     // True when no field is left.
-    bool AtEnd() const { return pos_ >= data_.size(); }
+    bool atEnd() const { return pos_ >= data_.size(); }
 
     // The next field; false (and field untouched) when none is left.
-    bool ReadField(QByteArray &field);
+    bool readField(QByteArray &field);
     // Passes over the next field without copying it; false when none is left. fieldEnd,
     // when given, receives where the field's text ends.
     bool SkipField(qsizetype *fieldEnd = nullptr);
 
-    // The line number (from 1) of the field that the next ReadField returns.
+    // The line number (from 1) of the field that the next readField returns.
     int line() const { return line_; }
 
-    // Where in the text the field that the next ReadField returns begins.
+    // Where in the text the field that the next readField returns begins.
     qsizetype position() const { return pos_; }
 
 private:
@@ -66,9 +66,9 @@ qsizetype countFields(const QByteArray &data,
                       qsizetype limit = std::numeric_limits<qsizetype>::max() - 1);
 
 // Appends the text and CR LF.
-void PrintLine(QByteArray &out, const QByteArray &text);
-inline void PrintLine(QByteArray &out, const QString &text) {
-    PrintLine(out, text.toLatin1());
+void appendLine(QByteArray &out, const QByteArray &text);
+inline void appendLine(QByteArray &out, const QString &text) {
+    appendLine(out, text.toLatin1());
 }
 
 // Opens the file at path for reading when it is a regular file (a symbolic link counts
@@ -104,18 +104,18 @@ Result<QByteArray> readFirstFields(const QString &path, int count,
 bool writeTextFile(const QString &path, const QByteArray &text, QString *error = nullptr);
 
 // Size of a file in bytes; fails when it does not exist.
-Result<qint64> FileLength(const QString &path);
+Result<qint64> fileLength(const QString &path);
 
 // Counts the fields of a file. The readers take the count as the number of lines of a
 // file that the program wrote itself.
-class sepColors {
+class FieldCounter {
 public:
     // The running count; every count starts from 0 and leaves its result here.
     qint16 length = 0;
 
     // The number of fields of the file. Fails when the file cannot be read or holds
     // more than 32,767 fields.
-    Result<qint16> linesOf(const QString &file);
+    Result<qint16> countLines(const QString &file);
 };
 
 // Joins a folder and a file name with the platform's separator.

@@ -144,7 +144,7 @@ Result<Z80Sprite> parseZ80(const QByteArray &data) {
     QByteArray field;
     while (rows.size() <= 20) {
         const int line = reader.line();
-        if (!reader.ReadField(field))
+        if (!reader.readField(field))
             break;
         if (const QString fault = classicRowFault(field, line, line == lastLine); !fault.isEmpty())
             return R::failure(fault);

@@ -3,7 +3,7 @@
 // Helpers for tests that drive a real main window: everything a command may change as
 // one text, and quick ways to set the mode, the size and cells.
 
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 
@@ -28,22 +28,22 @@ inline QString modeName(OutputMode m) {
 }
 
 // Everything a file command may change, as text, so a comparison shows what differs.
-inline QString describe(const Form1 &f) {
+inline QString describe(const MainWindow &f) {
     QString s = QStringLiteral("sw=%1 sh=%2 V=%3 H=%4 label=%5 color=%6 back=%7 mode=%8 "
                                "checks=%9%10%11 picker=%12 convert=%13\n")
-                    .arg(f.sw())
-                    .arg(f.sh())
-                    .arg(f.VScroll1->value())
-                    .arg(f.HScroll1->value())
-                    .arg(f.Label3->text())
-                    .arg(f.color(), 6, 16, QLatin1Char('0'))
-                    .arg(f.TransparentColor(), 6, 16, QLatin1Char('0'))
+                    .arg(f.spriteWidth())
+                    .arg(f.spriteHeight())
+                    .arg(f.heightBar->value())
+                    .arg(f.widthBar->value())
+                    .arg(f.sizeLabel->text())
+                    .arg(f.drawColor(), 6, 16, QLatin1Char('0'))
+                    .arg(f.backgroundColor(), 6, 16, QLatin1Char('0'))
                     .arg(modeName(f.outputMode()))
-                    .arg(int(f.C->isChecked()))
-                    .arg(int(f.x86->isChecked()))
-                    .arg(int(f.ti->isChecked()))
-                    .arg(int(f.picker->isEnabled()))
-                    .arg(int(f.convert->isEnabled()));
+                    .arg(int(f.cModeAction->isChecked()))
+                    .arg(int(f.x86ModeAction->isChecked()))
+                    .arg(int(f.z80ModeAction->isChecked()))
+                    .arg(int(f.foreColorPickerAction->isEnabled()))
+                    .arg(int(f.backgroundColorAction->isEnabled()));
     const Sprite &sprite = f.document().sprite();
     for (int i = 0; i < Sprite::kCells; ++i) {
         const CellState c = sprite.cells[size_t(i)];
@@ -62,60 +62,60 @@ struct ShownCell {
     Rgb fillColor;
     Rgb borderColor;
 };
-inline ShownCell shownCell(const Form1 &f, int index) {
+inline ShownCell shownCell(const MainWindow &f, int index) {
     const Sprite &s = f.document().sprite();
     const CellState c = s.cells[size_t(index)];
     return ShownCell{c.style, standardColor(c.color & 15), cellBorder(s, index)};
 }
 // The same for the cell of row 1..20, column 0..19.
-inline ShownCell shownCell(const Form1 &f, int row, int column) {
+inline ShownCell shownCell(const MainWindow &f, int row, int column) {
     return shownCell(f, Sprite::indexOf(row - 1, column));
 }
 
 // The sprite as if just saved: nothing asks to save it.
-inline void markSaved(Form1 &f) {
+inline void markSaved(MainWindow &f) {
     f.document().markSaved(f.document().filePath());
 }
 
-inline void setMode(Form1 &f, OutputMode m) {
+inline void setMode(MainWindow &f, OutputMode m) {
     switch (m) {
     case OutputMode::C:
-        f.C_Click();
+        f.chooseCMode();
         break;
     case OutputMode::X86:
-        f.x86_Click();
+        f.chooseX86Mode();
         break;
     case OutputMode::Z80:
-        f.SelectZ80Mode();
+        f.switchToZ80Mode();
         break;
     }
     markSaved(f);
 }
 
-inline void setSize(Form1 &f, int sw, int sh) {
-    f.HScroll1->setValue(sw);
-    f.VScroll1->setValue(sh);
+inline void setSize(MainWindow &f, int sw, int sh) {
+    f.widthBar->setValue(sw);
+    f.heightBar->setValue(sh);
     markSaved(f);
 }
 
 // Sets one cell of row 1..20, column 0..19 in the document, as no user action could.
-inline void setCell(Form1 &f, int row, int column, int style, int colorIndex) {
+inline void setCell(MainWindow &f, int row, int column, int style, int colorIndex) {
     Sprite s = f.document().sprite();
     s.at(row - 1, column) = CellState{quint8(style), quint8(colorIndex)};
     f.document().setSprite(s);
 }
 
-inline void paint(Form1 &f, int row, int column, int colorIndex) {
+inline void paint(MainWindow &f, int row, int column, int colorIndex) {
     setCell(f, row, column, kSolid, colorIndex);
 }
 
 // Sets the drawing colour (a standard colour).
-inline void setColor(Form1 &f, Rgb c) {
+inline void setColor(MainWindow &f, Rgb c) {
     f.document().setDrawColor(colorIndexOf(c, kBrightWhite));
 }
 
 // A colourful 5 x 4 sprite, so a refused file has something to destroy.
-inline void drawSomething(Form1 &f) {
+inline void drawSomething(MainWindow &f) {
     setSize(f, 5, 4);
     for (int k = 0; k < 12; ++k)
         paint(f, 1 + k / 5, k % 5, (k + 1) % 15);
@@ -124,7 +124,7 @@ inline void drawSomething(Form1 &f) {
 }
 
 // The ball: 3 x 2; row 1 Light Blue, blank, Black; row 2 Red, Light Blue, blank.
-inline void drawBall(Form1 &f) {
+inline void drawBall(MainWindow &f) {
     setSize(f, 3, 2);
     f.document().setSprite(clearedSprite(f.document().sprite()));
     paint(f, 1, 0, kLightBlue);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "support/fakeplatform.h"
 #include "support/testfiles.h"
 
@@ -26,7 +26,7 @@ protected:
         platform_ = std::make_unique<FakePlatform>();
         platform_->folder = dir_->path();
     }
-    void makeForm() { form_ = std::make_unique<Form1>(*platform_); }
+    void makeForm() { form_ = std::make_unique<MainWindow>(*platform_); }
     // Ends the window, checks that nothing unscripted was asked, removes the folder.
     void finish() {
         form_.reset();
@@ -47,7 +47,7 @@ protected:
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<Form1> form_;
+    std::unique_ptr<MainWindow> form_;
 };
 
 } // namespace tilemint

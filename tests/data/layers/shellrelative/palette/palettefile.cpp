@@ -1,1 +1,1 @@
-#include "../shell/form1.h"
+#include "../shell/mainwindow.h"

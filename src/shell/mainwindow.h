@@ -27,7 +27,7 @@ class QUndoStack;
 namespace tilemint {
 
 class CodeView;
-class Form4;
+class ColorPickerDialog;
 class SpriteFrame;
 class StatusBar;
 
@@ -36,14 +36,14 @@ inline const QString kWindowTitle = QStringLiteral("Tilemint");
 
 // The main window. The sprite lives in its document; the window shows it (the cells in
 // the grid frame, the size in the scroll bars and the label, the mode in the Mode
-// menu's check marks) and turns every user action into one undo step. The drawing tool
-// lives in the Tools menu's check marks. The handlers are thin: the work is done by the
-// toolkit-free code of canvas/, document/, spritefiles/ and palette/.
-class Form1 : public QMainWindow {
+// menu's check marks) and turns every user action into one undo step. The handlers are
+// thin: the work is done by the toolkit-free code of canvas/, document/, spritefiles/
+// and palette/.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form1(Platform &platform, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(Platform &platform, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     Platform &platform() { return platform_; }
     SpriteDocument &document() { return document_; }
@@ -51,115 +51,107 @@ public:
     QUndoStack *undoStack() const { return undoStack_; }
 
     // --- the sprite, read from the document ---------------------------------------
-    int sw() const { return document_.sprite().width; }                       // 1..20
-    int sh() const { return document_.sprite().height; }                      // 1..20
-    Rgb color() const { return standardColor(document_.sprite().drawColor); } // drawing
-    Rgb TransparentColor() const { return standardColor(document_.sprite().background); }
+    int spriteWidth() const { return document_.sprite().width; }   // 1..20
+    int spriteHeight() const { return document_.sprite().height; } // 1..20
+    Rgb drawColor() const { return standardColor(document_.sprite().drawColor); }
+    Rgb backgroundColor() const { return standardColor(document_.sprite().background); }
 
     // --- view state ---------------------------------------------------------------
-    bool pickerb = false; // true while the colour picker edits the drawing colour
-    QString xsize;        // the row directive the last save ended with
-    quint8 ysize = 0;     // widest significant digit count of the last colour save
-    std::vector<std::vector<QString>> cellCodes; // palette value text per cell, sh x sw
+    bool pickingForeColor = false; // true while the colour picker edits the drawing colour
 
     // --- controls ---------------------------------------------------------------
-    SpriteFrame *Frame1 = nullptr;
-    QScrollBar *VScroll1 = nullptr;
-    QScrollBar *HScroll1 = nullptr;
-    QLabel *Label3 = nullptr;
+    SpriteFrame *spriteGrid = nullptr;
+    QScrollBar *heightBar = nullptr;
+    QScrollBar *widthBar = nullptr;
+    QLabel *sizeLabel = nullptr;
     CodeView *codeView = nullptr;    // the pane right of the designed block
     StatusBar *statusLine = nullptr; // mode, tool, colours and size, at the bottom
 
-    // Menus and items, named as in the menu tree.
-    QMenu *file = nullptr;
-    QAction *new_ = nullptr; // "&New" ("new" is a C++ keyword)
-    QMenu *open1 = nullptr;
-    QAction *opennote = nullptr;
-    QAction *open = nullptr;
-    QAction *save = nullptr;
-    QAction *xit = nullptr;
-    QMenu *edit = nullptr;
-    QAction *undo = nullptr;
-    QAction *redo = nullptr;
-    QMenu *ops = nullptr;
-    QAction *picker = nullptr;
-    QAction *convert = nullptr;
-    QAction *z80Invert = nullptr;
-    QAction *outputSettings = nullptr;
-    QMenu *tools = nullptr;
-    QAction *pen = nullptr;
-    QAction *eraser = nullptr;
-    QMenu *mode = nullptr;
-    QAction *C = nullptr;
-    QAction *x86 = nullptr;
-    QAction *ti = nullptr;
-    QMenu *view = nullptr;
-    QAction *code = nullptr;     // shows or hides the code view
-    QAction *copyCode = nullptr; // the code view's text to the clipboard
-    QMenu *help = nullptr;
-    QAction *helpme = nullptr;
-    QAction *about = nullptr;
+    // Menus and items, in the order of the menu tree.
+    QMenu *fileMenu = nullptr;
+    QAction *newAction = nullptr;
+    QMenu *openMenu = nullptr;
+    QAction *openWithNotebookAction = nullptr;
+    QAction *openInEditorAction = nullptr;
+    QAction *saveAction = nullptr;
+    QAction *exitAction = nullptr;
+    QMenu *editMenu = nullptr;
+    QAction *undoAction = nullptr;
+    QAction *redoAction = nullptr;
+    QMenu *optionsMenu = nullptr;
+    QAction *foreColorPickerAction = nullptr;
+    QAction *backgroundColorAction = nullptr;
+    QAction *invertAction = nullptr;
+    QAction *outputSettingsAction = nullptr;
+    QMenu *toolsMenu = nullptr;
+    QAction *penAction = nullptr;
+    QAction *eraserAction = nullptr;
+    QMenu *modeMenu = nullptr;
+    QAction *cModeAction = nullptr;
+    QAction *x86ModeAction = nullptr;
+    QAction *z80ModeAction = nullptr;
+    QMenu *viewMenu = nullptr;
+    QAction *showCodeAction = nullptr; // shows or hides the code view
+    QAction *copyCodeAction = nullptr; // the code view's text to the clipboard
+    QMenu *helpMenu = nullptr;
+    QAction *helpContentsAction = nullptr;
+    QAction *aboutAction = nullptr;
 
-    // The output mode read from the check marks: C, else x86, else Z80.
-    OutputMode outputMode() const;
-    Tool drawingTool() const;
+    // The output mode of the document's sprite, and the drawing tool.
+    OutputMode outputMode() const { return document_.sprite().mode; }
+    Tool drawingTool() const { return tool_; }
 
-    // --- start-up, size and grid (form1.cpp) ------------------------------------
-    void Form_Load();
-    void new_Click();
-    void vscroll1_Change();
-    void hscroll1_Change();
-    void ShowSpriteSize();
+    // --- start-up, size and grid (mainwindow.cpp) ------------------------------------
+    void newSprite();
 
     // --- drawing tools -----------------------------------------------------------
-    void pen_Click();
-    void eraser_Click();
-    void Frame1_MouseDown(int button, int shift, float x, float y);
-    void Frame1_MouseMove(int button, int shift, float x, float y);
-    void Frame1_MouseUp(int button, int shift, float x, float y);
+    void choosePen();
+    void chooseEraser();
+    void gridPressed(int button, int shift, float x, float y);
+    void gridMoved(int button, int shift, float x, float y);
+    void gridReleased(int button, int shift, float x, float y);
 
     // --- Edit > Undo and Redo ----------------------------------------------------
     // Each first ends what is open: a stroke whose button is still held becomes a whole
     // step (the rest of that drag paints nothing), the picker's background choices too.
-    void undo_Click();
-    void redo_Click();
+    void undo();
+    void redo();
 
     // --- output modes and colour operations ------------------------------------
-    void C_Click();
-    void x86_Click();
-    void ti_Click();
-    void SelectZ80Mode();
-    void DisableColorMenus();
-    void EnableColorMenus();
-    void z80Invert_Click();
+    void chooseCMode();
+    void chooseX86Mode();
+    void chooseZ80Mode();
+    // Z80 mode without asking: the colours are reduced to black on white.
+    void switchToZ80Mode();
+    void invertSprite();
 
-    // --- File menu (form1_file.cpp) ----------------------------------------------
-    void open_Click();
+    // --- File menu (mainwindow_file.cpp) ----------------------------------------------
+    void openInEditor();
     // Opens the sprite at path as Open In Editor does, without asking anything first;
     // the program's command line uses it too. A file that is not opened is named in a
     // message with the reason, whoever asked (the second argument is no longer needed
     // and is ignored). True when the sprite was opened.
     bool openFile(const QString &path, bool reportNotASprite = true);
-    void opennote_Click();
-    void save_Click();
+    void openWithNotebook();
+    void save();
     // Asks for a path (proposing the current file) and saves; false when cancelled or
     // failed.
     bool saveWithDialog();
     // Each saves the sprite to path in its mode and says why when it cannot; true when
     // every file was written.
-    bool SaveZ80Sprite(const QString &path);
-    bool SaveColorSprite(const QString &path);
+    bool saveZ80Files(const QString &path);
+    bool saveColorFiles(const QString &path);
     // With unsaved changes, asks whether to save them first: true when the command may
     // go on (saved, or discarded), false when cancelled or the save failed.
     bool maybeSave();
     void showNotes(const SpriteFiles &files);
 
-    // --- Options menu: the colour picker (form1_options.cpp) --------------------
-    void picker_Click();
-    void convert_Click();
-    // The picker's choice of colour index: the drawing colour (pickerb) or the
+    // --- Options menu: the colour picker (mainwindow_options.cpp) --------------------
+    void chooseForeColor();
+    void chooseBackgroundColor();
+    // The picker's choice of colour index: the drawing colour (pickingForeColor) or the
     // background, which stays one undo step until Done.
-    void chooseColor(int index);
+    void applyPickedColor(int index);
     // Done: blank cells take the background colour, and the background step closes.
     void pickerDone();
     // The folder where colors.ini and cColors.ini are written: the user's configuration
@@ -169,49 +161,49 @@ public:
     // folder has none, one beside the program (it is copied into paletteFolder() at its
     // first re-definition).
     QString palettePath(OutputMode mode);
-    QPointer<Form4> form4;
+    QPointer<ColorPickerDialog> colorPicker;
 
-    // --- Options menu: Output Settings (form1_options.cpp) ----------------------
+    // --- Options menu: Output Settings (mainwindow_options.cpp) ----------------------
     // Opens the dialog; Ok takes its choice over and keeps it for the next run.
-    void outputSettings_Click();
+    void editOutputSettings();
     OutputChoice outputChoice; // how Save writes the main file
 
-    // --- View menu and status bar (form1_view.cpp) --------------------------------
-    void code_Click();
-    void copyCode_Click();
+    // --- View menu and status bar (mainwindow_view.cpp) --------------------------------
+    void toggleCodeView();
+    void copyCode();
     // Shows or hides the code view; the window keeps the designed block where it is.
     void setCodeShown(bool shown);
     void showStatus();
 
-    // --- Help menu and Exit (form1_help.cpp) -------------------------------------
-    void helpme_Click();
-    void about_Click();
-    void xit_Click();
+    // --- Help menu and Exit (mainwindow_help.cpp) -------------------------------------
+    void showHelp();
+    void showAbout();
+    void exitProgram();
     // What Exit runs: it leaves the event loop at once, without closing any window.
     // Tests replace it to watch for Exit.
     std::function<void()> endProgram = [] { QCoreApplication::exit(0); };
 
-    // --- images and everyday edits (form1_image.cpp) ----------------------------
-    QAction *importImage = nullptr;
-    QAction *exportImage = nullptr;
-    QAction *copyImage = nullptr;
-    QAction *pasteImage = nullptr;
-    QAction *flipHorizontal = nullptr;
-    QAction *flipVertical = nullptr;
-    QAction *rotateClockwise = nullptr;
-    QAction *rotateCounterClockwise = nullptr;
-    QAction *shiftLeft = nullptr;
-    QAction *shiftRight = nullptr;
-    QAction *shiftUp = nullptr;
-    QAction *shiftDown = nullptr;
+    // --- images and everyday edits (mainwindow_image.cpp) ----------------------------
+    QAction *importImageAction = nullptr;
+    QAction *exportImageAction = nullptr;
+    QAction *copyImageAction = nullptr;
+    QAction *pasteImageAction = nullptr;
+    QAction *flipHorizontalAction = nullptr;
+    QAction *flipVerticalAction = nullptr;
+    QAction *rotateClockwiseAction = nullptr;
+    QAction *rotateCounterClockwiseAction = nullptr;
+    QAction *shiftLeftAction = nullptr;
+    QAction *shiftRightAction = nullptr;
+    QAction *shiftUpAction = nullptr;
+    QAction *shiftDownAction = nullptr;
     // An image file or the clipboard's image becomes the sprite; the file stays.
-    void importImage_Click();
-    void pasteImage_Click();
+    void importImage();
+    void pasteImage();
     // The active area as a PNG file at a chosen scale, or on the clipboard at 1:1.
-    void exportImage_Click();
-    void copyImage_Click();
+    void exportImage();
+    void copyImage();
     // A flip, quarter turn or shift of the active area.
-    void transform_Click(Transform t);
+    void transform(Transform t);
 
     // Makes an undo step from the document's present state to next, named text, and
     // applies it; a step that changes nothing is not made.
@@ -235,7 +227,9 @@ private:
     void takeImage(const Result<Sprite> &image, const QString &text);
     // The document's changes, shown.
     void showSize();
+    void showSizeLabel();
     void showMode();
+    void setTool(Tool tool);
     void showTitle();
     void closeOpenStep();
     // Undo and Redo end the open step; a held stroke is over until the button is released.
@@ -257,6 +251,9 @@ private:
     QString paletteFolder_;
     bool showingSize_ = false; // the program sets the bars: no step
     // The stroke in progress, press to release.
+    Tool tool_ = Tool::Pen;
+    // The series of the open step; closing the step starts the next series.
+    int stepSeries_ = 0;
     Stroke stroke_;
     bool stroking_ = false;
     // Undo or Redo ended the stroke while its button was held: moves paint nothing until

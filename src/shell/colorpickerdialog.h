@@ -13,44 +13,42 @@ class QPushButton;
 
 namespace tilemint {
 
-class Form1;
+class MainWindow;
 
 // The colour picker: a modeless dialog without a close button, kept above the main
 // window. It lists the names of the active palette file, sets the main window's drawing
-// colour (pickerb true) or background colour from the chosen entry, shows the entry's
+// colour (pickingForeColor true) or background colour from the chosen entry, shows the entry's
 // stored value and re-defines it in the file. Done repaints the blank cells with the
 // background colour and closes the dialog for good; the next opening makes a new one.
-class Form4 : public QWidget {
+class ColorPickerDialog : public QWidget {
     Q_OBJECT
 public:
-    // Creates the dialog and runs Form_Load; it is not shown yet.
-    explicit Form4(Form1 &owner);
-    ~Form4() override;
+    // Creates the dialog and loads the palette's list; it is not shown yet.
+    explicit ColorPickerDialog(MainWindow &owner);
+    ~ColorPickerDialog() override;
 
-    QString file;          // the active palette file, chosen at load
-    qint16 lines = 0;      // its number of lines at load
-    sepColors lineCounter; // created anew at every load
+    QString paletteFile;     // the active palette file, chosen at load
+    qint16 paletteLines = 0; // its number of lines at load
 
     // --- controls ---------------------------------------------------------------
-    QLabel *Label3 = nullptr;
-    QComboBox *Combo1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QPushButton *Command2 = nullptr;
+    QLabel *colorListLabel = nullptr;
+    QComboBox *colorList = nullptr;
+    QLabel *valueLabel = nullptr;
+    QLabel *modeLabel = nullptr;
+    QPushButton *redefineButton = nullptr;
+    QGroupBox *newValueBox = nullptr;
+    QLineEdit *valueEdit = nullptr;
+    QPushButton *doneButton = nullptr;
 
-    // The chosen entry of Combo1's list: its colour index, or -1 when none is chosen
+    // The chosen entry of the colour list: its colour index, or -1 when none is chosen
     // (typing into the text field chooses nothing).
     int selectedIndex() const { return selected_; }
 
     // --- handlers ----------------------------------------------------------------
-    void Form_Load();
     // Choosing entry `index` of the list.
-    void Combo1_Click(int index);
-    void Command1_Click();
-    void Command2_Click();
+    void colorChosen(int index);
+    void redefineValue();
+    void done();
 
     // Puts the dialog beside the main window, on the screen.
     void placeBesideOwner();
@@ -60,6 +58,9 @@ protected:
 
 private:
     void createControls();
+    // Chooses the palette file of the mode and fills the list, restoring the default
+    // palette when the file is missing or cannot be parsed at all.
+    void loadPalette();
     void layOut();
     // Fills the list from the palette file; false with the reason (and how the file
     // reads) when it cannot.
@@ -68,11 +69,11 @@ private:
     // palettes are written: copies it there and says so. False when it could not.
     bool takeOverPalette();
     // Restores the default palette; the errors of what could not be written.
-    QStringList WriteDefaultPalettes();
+    QStringList writeDefaultPalettes();
     void showPaletteChanged(const QString &error);
-    void setLabel1(const QString &text);
+    void showValue(const QString &text);
 
-    Form1 &owner_;
+    MainWindow &owner_;
     int selected_ = -1;
     // The choice the list shows, put back when a choice is refused.
     int shownIndex_ = -1;

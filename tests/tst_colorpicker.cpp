@@ -1,7 +1,7 @@
 // The colour picker, driven through a real main window on the scripted platform.
 #include "palette/palette.h"
-#include "shell/form1.h"
-#include "shell/form4.h"
+#include "shell/colorpickerdialog.h"
+#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
@@ -42,7 +42,7 @@ const QString kNotHex = QStringLiteral("Please enter only valid hexadecimal char
 
 } // namespace
 
-class TestForm4 : public FormTest {
+class TestColorPicker : public FormTest {
     Q_OBJECT
 private slots:
     void init() {
@@ -57,8 +57,8 @@ private slots:
     void cleanup() { finish(); }
 
     void firstRunWritesBothFilesAfterOneNote() {
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         QVERIFY(p);
         QCOMPARE(platform_->messages.size(), 1);
         QCOMPARE(platform_->messages[0].text, kNote);
@@ -67,30 +67,30 @@ private slots:
         QCOMPARE(platform_->messages[0].okCancel, false);
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/default.ini")));
         QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/default.ini")));
-        QCOMPARE(p->Combo1->count(), 15);
-        QCOMPARE(p->Combo1->itemText(0), QStringLiteral("Black"));
-        QCOMPARE(p->Combo1->itemText(14), QStringLiteral("Light Yellow"));
-        QCOMPARE(p->Combo1->currentText(), QStringLiteral("-Select Color-"));
+        QCOMPARE(p->colorList->count(), 15);
+        QCOMPARE(p->colorList->itemText(0), QStringLiteral("Black"));
+        QCOMPARE(p->colorList->itemText(14), QStringLiteral("Light Yellow"));
+        QCOMPARE(p->colorList->currentText(), QStringLiteral("-Select Color-"));
         QCOMPARE(p->selectedIndex(), -1);
-        QCOMPARE(p->lines, qint16(30));
+        QCOMPARE(p->paletteLines, qint16(30));
         QVERIFY(p->isVisible());
 
         // The next opening finds the files: no note.
-        p->Command2->click();
-        QVERIFY(!form_->form4);
-        form_->picker->trigger();
-        QVERIFY(form_->form4);
-        QVERIFY(form_->form4 != p);
+        p->doneButton->click();
+        QVERIFY(!form_->colorPicker);
+        form_->foreColorPickerAction->trigger();
+        QVERIFY(form_->colorPicker);
+        QVERIFY(form_->colorPicker != p);
         QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(form_->form4->Combo1->count(), 15);
+        QCOMPARE(form_->colorPicker->colorList->count(), 15);
     }
 
     void dialogLayout() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         QCOMPARE(p->windowTitle(), QStringLiteral("Color Picker"));
         // The designed places and sizes, grown only where the window's font needs room.
         QCOMPARE(p->font(), form_->font());
@@ -105,50 +105,52 @@ private slots:
             return got.topLeft() == designed.topLeft() && got.width() >= designed.width() &&
                    got.height() >= designed.height();
         };
-        QVERIFY(grown(p->Combo1->geometry(), QRect(8, 40, 137, 21)));
-        QVERIFY(grown(p->Command1->geometry(), QRect(208, 64, 97, 25)));
-        QCOMPARE(p->Command1->text(), QStringLiteral("Re-Define Current"));
-        QVERIFY(grown(p->Command2->geometry(), QRect(248, 112, 57, 25)));
-        QCOMPARE(p->Command2->text(), QStringLiteral("Done"));
-        QVERIFY(grown(p->Frame1->geometry(), QRect(8, 80, 153, 41)));
-        QCOMPARE(p->Frame1->title(), QStringLiteral("Enter NEW Hex Color Value"));
-        QCOMPARE(p->Text2->parentWidget(), p->Frame1);
-        QVERIFY(grown(p->Text2->geometry(), QRect(80, p->Text2->y(), 65, 19)));
-        QVERIFY(p->Text2->y() >= 16);
+        QVERIFY(grown(p->colorList->geometry(), QRect(8, 40, 137, 21)));
+        QVERIFY(grown(p->redefineButton->geometry(), QRect(208, 64, 97, 25)));
+        QCOMPARE(p->redefineButton->text(), QStringLiteral("Re-Define Current"));
+        QVERIFY(grown(p->doneButton->geometry(), QRect(248, 112, 57, 25)));
+        QCOMPARE(p->doneButton->text(), QStringLiteral("Done"));
+        QVERIFY(grown(p->newValueBox->geometry(), QRect(8, 80, 153, 41)));
+        QCOMPARE(p->newValueBox->title(), QStringLiteral("Enter NEW Hex Color Value"));
+        QCOMPARE(p->valueEdit->parentWidget(), p->newValueBox);
+        QVERIFY(grown(p->valueEdit->geometry(), QRect(80, p->valueEdit->y(), 65, 19)));
+        QVERIFY(p->valueEdit->y() >= 16);
         // The entry box sits inside its frame, below the caption, at its natural height.
-        QVERIFY(p->Frame1->contentsRect().contains(p->Text2->geometry()));
-        QVERIFY(p->Text2->height() >= p->Text2->sizeHint().height());
+        QVERIFY(p->newValueBox->contentsRect().contains(p->valueEdit->geometry()));
+        QVERIFY(p->valueEdit->height() >= p->valueEdit->sizeHint().height());
         // Every control lies inside the dialog, and the buttons and the frame do not meet.
         for (QWidget *w : p->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             QVERIFY2(p->rect().contains(w->geometry()), qPrintable(w->objectName()));
-        QVERIFY(!p->Frame1->geometry().intersects(p->Command2->geometry()));
-        QVERIFY(!p->Command1->geometry().intersects(p->Command2->geometry()));
-        QCOMPARE(p->Label3->text(), QStringLiteral("Select Active Color:"));
-        QCOMPARE(p->Label3->pos(), QPoint(8, 24));
-        QCOMPARE(p->Label1->pos(), QPoint(152, 40));
-        QCOMPARE(p->Label1->text(), QStringLiteral("           "));
+        QVERIFY(!p->newValueBox->geometry().intersects(p->doneButton->geometry()));
+        QVERIFY(!p->redefineButton->geometry().intersects(p->doneButton->geometry()));
+        QCOMPARE(p->colorListLabel->text(), QStringLiteral("Select Active Color:"));
+        QCOMPARE(p->colorListLabel->pos(), QPoint(8, 24));
+        QCOMPARE(p->valueLabel->pos(), QPoint(152, 40));
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("           "));
         // The captions fit their fixed sizes, whatever the desktop's font.
-        QVERIFY(p->Command1->fontMetrics().horizontalAdvance(p->Command1->text()) + 10 <=
-                p->Command1->width());
-        QVERIFY(p->Frame1->fontMetrics().horizontalAdvance(p->Frame1->title()) <
-                p->Frame1->width());
+        QVERIFY(p->redefineButton->fontMetrics().horizontalAdvance(p->redefineButton->text()) +
+                    10 <=
+                p->redefineButton->width());
+        QVERIFY(p->newValueBox->fontMetrics().horizontalAdvance(p->newValueBox->title()) <
+                p->newValueBox->width());
 
         // Only the list, the buttons and the text box take the focus, in this order.
-        const QList<QWidget *> takers = {p->Combo1, p->Command1, p->Text2, p->Command2};
+        const QList<QWidget *> takers = {p->colorList, p->redefineButton, p->valueEdit,
+                                         p->doneButton};
         QList<QWidget *> order;
-        QWidget *w = p->Combo1;
+        QWidget *w = p->colorList;
         for (int guard = 0; guard < 100 && order.size() < 4; ++guard) {
             if (takers.contains(w) && !order.contains(w))
                 order.append(w);
             w = w->nextInFocusChain();
         }
         QCOMPARE(order, takers);
-        QCOMPARE(p->Label1->focusPolicy(), Qt::NoFocus);
-        QCOMPARE(p->Frame1->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(p->valueLabel->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(p->newValueBox->focusPolicy(), Qt::NoFocus);
 
         // It never covers the designed block: on a screen too narrow for the window with
         // its code view and the picker side by side, it covers the code view.
-        const QWidget *block = form_->Frame1->parentWidget();
+        const QWidget *block = form_->spriteGrid->parentWidget();
         const QRect blockRect(block->mapToGlobal(QPoint(0, 0)), block->size());
         QVERIFY(!p->frameGeometry().intersects(blockRect));
         // Without the code view it lies beside the main window, not over it.
@@ -189,43 +191,43 @@ private slots:
         c.replace("0x27", "0x44");
         writeBytes(cColors_, c);
         if (cMode)
-            form_->C->trigger();
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
-        QCOMPARE(p->Label2->text(), caption);
-        QCOMPARE(p->Combo1->itemText(0), first);
-        QVERIFY(p->Label2->geometry().right() < p->width());
+            form_->cModeAction->trigger();
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
+        QCOMPARE(p->modeLabel->text(), caption);
+        QCOMPARE(p->colorList->itemText(0), first);
+        QVERIFY(p->modeLabel->geometry().right() < p->width());
         choose(4);
-        QCOMPARE(p->Label1->text(), QString(cMode ? "0x44" : "0x27"));
+        QCOMPARE(p->valueLabel->text(), QString(cMode ? "0x44" : "0x27"));
 
         // A change of mode while open does not reach the dialog.
         if (cMode)
-            form_->x86->trigger();
+            form_->x86ModeAction->trigger();
         else
-            form_->C->trigger();
-        form_->picker->trigger();
-        QCOMPARE(form_->form4, p);
-        QCOMPARE(p->Label2->text(), caption);
+            form_->cModeAction->trigger();
+        form_->foreColorPickerAction->trigger();
+        QCOMPARE(form_->colorPicker, p);
+        QCOMPARE(p->modeLabel->text(), caption);
         QVERIFY(platform_->messages.isEmpty());
     }
 
     void drawingColourRole() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        const Rgb background = form_->TransparentColor();
+        const Rgb background = form_->backgroundColor();
         paint(1, 0); // in the starting drawing colour, light blue
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
-        QVERIFY(form_->pickerb);
-        QVERIFY(p->Command1->isEnabled());
-        QVERIFY(p->Text2->isEnabled());
-        QVERIFY(p->Label1->isEnabled());
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
+        QVERIFY(form_->pickingForeColor);
+        QVERIFY(p->redefineButton->isEnabled());
+        QVERIFY(p->valueEdit->isEnabled());
+        QVERIFY(p->valueLabel->isEnabled());
         choose(1);
-        QCOMPARE(form_->color(), standardColor(1));
-        QCOMPARE(form_->TransparentColor(), background);
-        QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
+        QCOMPARE(form_->drawColor(), standardColor(1));
+        QCOMPARE(form_->backgroundColor(), background);
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x69"));
         paint(1, 1);
         QCOMPARE(shownCell(*form_, 1, 1).fillColor, standardColor(1));
-        p->Command2->click();
+        p->doneButton->click();
         QCOMPARE(shownCell(*form_, 1, 0).fillColor, standardColor(kLightBlue));
         QCOMPARE(shownCell(*form_, 1, 1).fillColor, standardColor(1));
     }
@@ -233,24 +235,24 @@ private slots:
     void backgroundColourRoleAndDone() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
         paint(2, 3);
-        const Rgb drawing = form_->color();
-        form_->convert->trigger();
-        Form4 *p = form_->form4;
-        QVERIFY(!form_->pickerb);
-        QVERIFY(!p->Command1->isEnabled());
-        QVERIFY(!p->Text2->isEnabled());
-        QVERIFY(!p->Label1->isEnabled());
+        const Rgb drawing = form_->drawColor();
+        form_->backgroundColorAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
+        QVERIFY(!form_->pickingForeColor);
+        QVERIFY(!p->redefineButton->isEnabled());
+        QVERIFY(!p->valueEdit->isEnabled());
+        QVERIFY(!p->valueLabel->isEnabled());
         const Sprite before = form_->document().sprite();
         choose(4);
-        QCOMPARE(form_->TransparentColor(), standardColor(4));
-        QCOMPARE(form_->color(), drawing);
-        QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+        QCOMPARE(form_->backgroundColor(), standardColor(4));
+        QCOMPARE(form_->drawColor(), drawing);
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x27"));
         // No cell changes before Done.
         for (int i = 0; i < Sprite::kCells; ++i)
             QCOMPARE(shownCell(*form_, i).fillColor, standardColor(before.cells[size_t(i)].color));
 
-        p->Command2->click();
-        QVERIFY(!form_->form4);
+        p->doneButton->click();
+        QVERIFY(!form_->colorPicker);
         for (int i = 0; i < Sprite::kCells; ++i) {
             const ShownCell cell = shownCell(*form_, i);
             if (i == cellIndex(2, 3)) {
@@ -262,55 +264,55 @@ private slots:
             }
             QCOMPARE(cell.borderColor, cellBorder(before, i));
         }
-        QTRY_VERIFY(form_->findChildren<Form4 *>().isEmpty());
+        QTRY_VERIFY(form_->findChildren<ColorPickerDialog *>().isEmpty());
     }
 
     void reopenedForTheOtherRole() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        form_->convert->trigger();
-        Form4 *p = form_->form4;
+        form_->backgroundColorAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         choose(4);
-        QCOMPARE(form_->TransparentColor(), standardColor(4));
-        form_->picker->trigger();
-        QCOMPARE(form_->form4, p); // the same dialog, not loaded again
-        QVERIFY(form_->pickerb);
-        QVERIFY(!p->Command1->isEnabled());
-        QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+        QCOMPARE(form_->backgroundColor(), standardColor(4));
+        form_->foreColorPickerAction->trigger();
+        QCOMPARE(form_->colorPicker, p); // the same dialog, not loaded again
+        QVERIFY(form_->pickingForeColor);
+        QVERIFY(!p->redefineButton->isEnabled());
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x27"));
         choose(1);
-        QCOMPARE(form_->color(), standardColor(1));
-        QCOMPARE(form_->TransparentColor(), standardColor(4));
+        QCOMPARE(form_->drawColor(), standardColor(1));
+        QCOMPARE(form_->backgroundColor(), standardColor(4));
 
         // And back: the enabled controls stay as the first opening left them.
-        form_->convert->trigger();
+        form_->backgroundColorAction->trigger();
         choose(2);
-        QCOMPARE(form_->TransparentColor(), standardColor(2));
-        QCOMPARE(form_->color(), standardColor(1));
+        QCOMPARE(form_->backgroundColor(), standardColor(2));
+        QCOMPARE(form_->drawColor(), standardColor(1));
         QVERIFY(platform_->messages.isEmpty());
     }
 
     void typingChoosesNothing() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         choose(4);
-        QCOMPARE(form_->color(), standardColor(4));
-        QLineEdit *edit = p->Combo1->lineEdit();
+        QCOMPARE(form_->drawColor(), standardColor(4));
+        QLineEdit *edit = p->colorList->lineEdit();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("Blue"));
         QTest::keyClick(edit, Qt::Key_Return);
         emit edit->editingFinished();
-        QCOMPARE(p->Combo1->currentText(), QStringLiteral("Blue"));
-        QCOMPARE(p->Combo1->count(), 15); // nothing added to the list
+        QCOMPARE(p->colorList->currentText(), QStringLiteral("Blue"));
+        QCOMPARE(p->colorList->count(), 15); // nothing added to the list
         QCOMPARE(p->selectedIndex(), -1);
-        QCOMPARE(form_->color(), standardColor(4));
-        QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+        QCOMPARE(form_->drawColor(), standardColor(4));
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x27"));
 
-        p->Text2->setText(QStringLiteral("3C"));
-        p->Command1->click();
+        p->valueEdit->setText(QStringLiteral("3C"));
+        p->redefineButton->click();
         QCOMPARE(platform_->messageTexts(), QStringList{kCannot});
         QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/default.ini")));
-        QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x27"));
     }
 
     void redefine_data() {
@@ -346,42 +348,42 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QByteArray, line10);
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         choose(4);
-        p->Text2->setText(entry);
-        p->Command1->click();
-        QCOMPARE(p->Text2->text(), text2);
+        p->valueEdit->setText(entry);
+        p->redefineButton->click();
+        QCOMPARE(p->valueEdit->text(), text2);
         const QByteArray after = readFile(colors_);
         QCOMPARE(valueLine(after, 4), line10);
         if (message.isEmpty()) {
             QVERIFY(platform_->messages.isEmpty());
-            QCOMPARE(p->Label1->text(), text2);
+            QCOMPARE(p->valueLabel->text(), text2);
             QByteArray expected = testData(QStringLiteral("palette/default.ini"));
             expected.replace("Red\r\n0x27\r\n", "Red\r\n" + line10 + "\r\n");
             QCOMPARE(after, expected);
             // The next choice of the entry shows the stored value.
             choose(4);
-            QCOMPARE(p->Label1->text(), QString::fromLatin1(line10));
+            QCOMPARE(p->valueLabel->text(), QString::fromLatin1(line10));
         } else {
             QCOMPARE(platform_->messageTexts(), QStringList{message});
             QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
-            QCOMPARE(p->Label1->text(), QStringLiteral("0x27"));
+            QCOMPARE(p->valueLabel->text(), QStringLiteral("0x27"));
             QCOMPARE(after, testData(QStringLiteral("palette/default.ini")));
         }
     }
 
     void sixteenPairFileIsKeptAndListed() {
         writeBytes(colors_, testData(QStringLiteral("palette/sixteen.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         QVERIFY(platform_->messages.isEmpty());
-        QCOMPARE(p->Combo1->count(), 16);
-        QCOMPARE(p->Combo1->itemText(15), QStringLiteral("Bright White"));
-        QCOMPARE(p->lines, qint16(32));
+        QCOMPARE(p->colorList->count(), 16);
+        QCOMPARE(p->colorList->itemText(15), QStringLiteral("Bright White"));
+        QCOMPARE(p->paletteLines, qint16(32));
         choose(15);
-        QCOMPARE(form_->color(), standardColor(kBrightWhite));
-        QCOMPARE(p->Label1->text(), QStringLiteral("0xFFFFFF"));
+        QCOMPARE(form_->drawColor(), standardColor(kBrightWhite));
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0xFFFFFF"));
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/sixteen.ini")));
         QVERIFY(!QFile::exists(cColors_)); // the other file is not needed yet
     }
@@ -391,8 +393,8 @@ private slots:
         // file and the line, and the list stays empty.
         writeBytes(colors_, testData(QStringLiteral("palette/odd.ini")));
         writeBytes(cColors_, testData(QStringLiteral("palette/sixteen.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         QCOMPARE(platform_->messageTexts(),
                  QStringList{QStringLiteral("The palette file could not be used, so the color "
                                             "list is empty; the file was left as it is.\n\n%1, "
@@ -403,7 +405,7 @@ private slots:
         QVERIFY(!QFile::exists(colors_ + QStringLiteral(".bak")));
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/odd.ini")));
         QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/sixteen.ini")));
-        QCOMPARE(p->Combo1->count(), 0);
+        QCOMPARE(p->colorList->count(), 0);
     }
 
     void fileThatCannotBeUsedIsLeftAlone_data() {
@@ -434,14 +436,14 @@ private slots:
         QVERIFY(makeStandIn(file, StandIn(kind)));
         writeBytes(cColors_, testData(QStringLiteral("palette/sixteen.ini")));
         const QFileInfo before(file);
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         QCOMPARE(platform_->messageTexts(),
                  QStringList{QStringLiteral("The palette file could not be used, so the color "
                                             "list is empty; the file was left as it is.\n\n%1: %2")
                                  .arg(QDir::toNativeSeparators(file), error)});
         QCOMPARE(platform_->messages[0].icon, Platform::Icon::Critical);
-        QCOMPARE(p->Combo1->count(), 0);
+        QCOMPARE(p->colorList->count(), 0);
         const QFileInfo after(file);
         QCOMPARE(after.isDir(), before.isDir());
         QCOMPARE(after.isFile(), before.isFile());
@@ -457,8 +459,8 @@ private slots:
         // Only a file whose content cannot be parsed at all is set aside for the defaults.
         QVERIFY(makeStandIn(colors_, StandIn::TooLarge));
         writeBytes(cColors_, testData(QStringLiteral("palette/sixteen.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         const QString bak = colors_ + QStringLiteral(".bak");
         QCOMPARE(platform_->messageTexts(),
                  QStringList{kNote + QStringLiteral("\n\ncolors.ini could not be read at all "
@@ -467,34 +469,34 @@ private slots:
         QCOMPARE(QFileInfo(bak).size(), kMaxTextFileBytes + 1);
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/default.ini")));
         QCOMPARE(readFile(cColors_), testData(QStringLiteral("palette/sixteen.ini")));
-        QCOMPARE(p->Combo1->count(), 15);
+        QCOMPARE(p->colorList->count(), 15);
     }
 
     void namesInUtf8() {
         writeBytes(colors_, QByteArray("Black\r\n0x00\r\nGr\xC3\xBCn\r\n0x70\r\n"));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
-        QCOMPARE(p->Combo1->itemText(1), QStringLiteral("Gr\u00FCn"));
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
+        QCOMPARE(p->colorList->itemText(1), QStringLiteral("Gr\u00FCn"));
         choose(1);
-        p->Text2->setText(QStringLiteral("3C"));
-        p->Command1->click();
+        p->valueEdit->setText(QStringLiteral("3C"));
+        p->redefineButton->click();
         QCOMPARE(platform_->messageTexts(), QStringList());
         QCOMPARE(readFile(colors_), QByteArray("Black\r\n0x00\r\nGr\xC3\xBCn\r\n0x3C\r\n"));
     }
 
     void refusedChoicePutsTheListBack() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         choose(1);
-        QCOMPARE(p->Combo1->currentText(), QStringLiteral("Blue"));
+        QCOMPARE(p->colorList->currentText(), QStringLiteral("Blue"));
         QVERIFY(QFile::remove(colors_));
         choose(4);
         QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(p->Combo1->currentText(), QStringLiteral("Blue"));
-        QCOMPARE(p->Combo1->currentIndex(), 1);
+        QCOMPARE(p->colorList->currentText(), QStringLiteral("Blue"));
+        QCOMPARE(p->colorList->currentIndex(), 1);
         QCOMPARE(p->selectedIndex(), 1);
-        QCOMPARE(form_->color(), standardColor(1));
+        QCOMPARE(form_->drawColor(), standardColor(1));
     }
 
     void paletteBesideTheProgram() {
@@ -506,15 +508,15 @@ private slots:
         QByteArray mine = testData(QStringLiteral("palette/default.ini"));
         mine.replace("0x27", "0x44");
         writeBytes(beside, mine);
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         QCOMPARE(platform_->messageTexts(), QStringList());
-        QCOMPARE(p->file, beside);
+        QCOMPARE(p->paletteFile, beside);
         choose(4);
-        QCOMPARE(p->Label1->text(), QStringLiteral("0x44"));
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x44"));
         const QString copy = QDir(platform_->config).filePath(QStringLiteral("colors.ini"));
-        p->Text2->setText(QStringLiteral("3C"));
-        p->Command1->click();
+        p->valueEdit->setText(QStringLiteral("3C"));
+        p->redefineButton->click();
         QCOMPARE(platform_->messageTexts(),
                  QStringList{
                      QStringLiteral("The palette file %1 lies beside the program, where "
@@ -526,8 +528,8 @@ private slots:
         QByteArray changed = mine;
         changed.replace("0x44", "0x3C");
         QCOMPARE(readFile(copy), changed);
-        p->Text2->setText(QStringLiteral("3D"));
-        p->Command1->click();
+        p->valueEdit->setText(QStringLiteral("3D"));
+        p->redefineButton->click();
         QCOMPARE(platform_->messages.size(), 1);
         QCOMPARE(readFile(copy), changed.replace("0x3C", "0x3D"));
         // The saves read the copy from now on.
@@ -541,8 +543,8 @@ private slots:
         writeBytes(blocker, "x");
         platform_->folder = dir_->filePath(QStringLiteral("missing"));
         platform_->config = blocker + QStringLiteral("/tilemint");
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         QVERIFY(p);
         QVERIFY(p->isVisible());
         QCOMPARE(platform_->messages.size(), 2);
@@ -551,45 +553,45 @@ private slots:
             QStringLiteral("The palette file %1 could not be read or created")
                 .arg(blocker + QStringLiteral("/tilemint/colors.ini"))));
         QCOMPARE(platform_->messages[1].icon, Platform::Icon::Critical);
-        QCOMPARE(p->Combo1->count(), 0);
-        p->Text2->setText(QStringLiteral("1"));
-        p->Command1->click();
+        QCOMPARE(p->colorList->count(), 0);
+        p->valueEdit->setText(QStringLiteral("1"));
+        p->redefineButton->click();
         QCOMPARE(platform_->messages.last().text, kCannot);
-        p->Command2->click();
-        QVERIFY(!form_->form4);
+        p->doneButton->click();
+        QVERIFY(!form_->colorPicker);
     }
 
     void paletteRemovedWhileOpen() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         choose(1);
         QVERIFY(QFile::remove(colors_));
-        const Rgb drawing = form_->color();
+        const Rgb drawing = form_->drawColor();
         choose(4);
         QCOMPARE(platform_->messages.size(), 1);
         QVERIFY(platform_->messages[0].text.contains(QStringLiteral("was changed or removed")));
-        QCOMPARE(form_->color(), drawing);
-        QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
-        p->Text2->setText(QStringLiteral("3C"));
-        p->Command1->click();
+        QCOMPARE(form_->drawColor(), drawing);
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x69"));
+        p->valueEdit->setText(QStringLiteral("3C"));
+        p->redefineButton->click();
         QCOMPARE(platform_->messages.size(), 2);
         QVERIFY(platform_->messages[1].text.contains(QStringLiteral("was changed or removed")));
         QVERIFY(!QFile::exists(colors_));
-        QCOMPARE(p->Label1->text(), QStringLiteral("0x69"));
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x69"));
     }
 
     void paletteLengthenedWhileOpen() {
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         choose(1);
         writeBytes(colors_, testData(QStringLiteral("palette/sixteen.ini")));
         choose(4);
         QCOMPARE(platform_->messages.size(), 1);
-        QCOMPARE(form_->color(), standardColor(1));
-        p->Text2->setText(QStringLiteral("3C"));
-        p->Command1->click();
+        QCOMPARE(form_->drawColor(), standardColor(1));
+        p->valueEdit->setText(QStringLiteral("3C"));
+        p->redefineButton->click();
         QCOMPARE(platform_->messages.size(), 2);
         QVERIFY(platform_->messages[1].text.contains(QStringLiteral("was changed or removed")));
         QCOMPARE(readFile(colors_), testData(QStringLiteral("palette/sixteen.ini")));
@@ -598,34 +600,34 @@ private slots:
     void paletteRenamedEntryWhileOpen() {
         // Same length, but the chosen name is gone: the re-definition is refused.
         writeBytes(colors_, testData(QStringLiteral("palette/default.ini")));
-        form_->picker->trigger();
-        Form4 *p = form_->form4;
+        form_->foreColorPickerAction->trigger();
+        ColorPickerDialog *p = form_->colorPicker;
         choose(4);
         QByteArray edited = testData(QStringLiteral("palette/default.ini"));
         edited.replace("Red\r\n", "Crimson\r\n");
         writeBytes(colors_, edited);
-        p->Text2->setText(QStringLiteral("3C"));
-        p->Command1->click();
+        p->valueEdit->setText(QStringLiteral("3C"));
+        p->redefineButton->click();
         QCOMPARE(platform_->messageTexts(), QStringList{kCannot});
         QCOMPARE(readFile(colors_), edited);
     }
 
 private:
     void choose(int index) {
-        Form4 *p = form_->form4;
+        ColorPickerDialog *p = form_->colorPicker;
         QVERIFY(p);
         // What choosing an entry from the drop-down list does.
-        p->Combo1->setCurrentIndex(index);
-        emit p->Combo1->activated(index);
+        p->colorList->setCurrentIndex(index);
+        emit p->colorList->activated(index);
     }
     void paint(int row, int column) {
         const QPointF c = cellCentre(row, column);
-        form_->Frame1_MouseDown(kLeftButton, 0, float(c.x()), float(c.y()));
+        form_->gridPressed(kLeftButton, 0, float(c.x()), float(c.y()));
     }
 
     QString colors_;
     QString cColors_;
 };
 
-QTEST_MAIN(TestForm4)
-#include "tst_form4.moc"
+QTEST_MAIN(TestColorPicker)
+#include "tst_colorpicker.moc"

@@ -1,9 +1,9 @@
 // The Options menu's colour items: they open the colour picker.
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 
 #include "palette/palette.h"
 #include "shell/codeview.h"
-#include "shell/form4.h"
+#include "shell/colorpickerdialog.h"
 #include "spritefiles/textchannel.h"
 
 #include <QDir>
@@ -14,32 +14,32 @@ namespace tilemint {
 namespace {
 
 // Opens the picker, or shows it again when it is open: an open picker keeps its file,
-// list and enabled controls; only the role it serves (pickerb) has changed.
-void showPicker(Form1 &form) {
-    if (!form.form4) {
-        form.form4 = new Form4(form);
-        form.form4->placeBesideOwner();
+// list and enabled controls; only the role it serves (pickingForeColor) has changed.
+void showPicker(MainWindow &form) {
+    if (!form.colorPicker) {
+        form.colorPicker = new ColorPickerDialog(form);
+        form.colorPicker->placeBesideOwner();
     }
-    form.form4->show();
-    form.form4->setEnabled(true);
-    form.form4->raise();
-    form.form4->activateWindow();
+    form.colorPicker->show();
+    form.colorPicker->setEnabled(true);
+    form.colorPicker->raise();
+    form.colorPicker->activateWindow();
 }
 
 } // namespace
 
-void Form1::picker_Click() {
-    pickerb = true;
+void MainWindow::chooseForeColor() {
+    pickingForeColor = true;
     showPicker(*this);
 }
 
-void Form1::convert_Click() {
-    pickerb = false;
+void MainWindow::chooseBackgroundColor() {
+    pickingForeColor = false;
     showPicker(*this);
 }
 
-void Form1::chooseColor(int index) {
-    if (pickerb) {
+void MainWindow::applyPickedColor(int index) {
+    if (pickingForeColor) {
         // The drawing colour is a tool setting, not an edit: no step of its own.
         document_.setDrawColor(index);
         return;
@@ -49,7 +49,7 @@ void Form1::chooseColor(int index) {
     pushStep(next, QStringLiteral("Background Color"), DocumentStep::Background);
 }
 
-void Form1::pickerDone() {
+void MainWindow::pickerDone() {
     pushStep(withBlankCellsFilled(document_.sprite(), document_.sprite().background),
              QStringLiteral("Background Color"), DocumentStep::Background);
     closeOpenStep();
@@ -58,7 +58,7 @@ void Form1::pickerDone() {
 // Every copy of the program keeps its palette files in the user's configuration folder,
 // where a clean build or a new copy cannot lose a re-defined value. The folder is made
 // once, at the first need.
-QString Form1::paletteFolder() {
+QString MainWindow::paletteFolder() {
     if (paletteFolder_.isEmpty()) {
         paletteFolder_ = editorPaletteFolder(platform_.programFolder(), platform_.configFolder());
         if (paletteFolder_ == platform_.configFolder())
@@ -67,7 +67,7 @@ QString Form1::paletteFolder() {
     return paletteFolder_;
 }
 
-void Form1::outputSettings_Click() {
+void MainWindow::editOutputSettings() {
     auto *dialog = new OutputSettingsDialog(outputChoice, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
@@ -80,7 +80,7 @@ void Form1::outputSettings_Click() {
     dialog->open();
 }
 
-QString Form1::palettePath(OutputMode mode) {
+QString MainWindow::palettePath(OutputMode mode) {
     return editorPalettePath(mode, platform_.programFolder(), paletteFolder());
 }
 

@@ -1,5 +1,5 @@
 // The Help menu and File > Exit.
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 
 #include "spritefiles/textchannel.h"
 #include "tilemint_version.h"
@@ -29,7 +29,7 @@ QString helpFilePath(const QString &programFolder) {
 
 } // namespace
 
-void Form1::helpme_Click() {
+void MainWindow::showHelp() {
     const QString path = helpFilePath(platform_.programFolder());
     if (!platform_.startTextEditor(path))
         platform_.message(QStringLiteral("No text editor could be started to show the help file "
@@ -38,7 +38,7 @@ void Form1::helpme_Click() {
                           kWindowTitle, Platform::Icon::Critical, false);
 }
 
-void Form1::about_Click() {
+void MainWindow::showAbout() {
     const QStringList lines = {
         QStringLiteral("Tilemint v" TILEMINT_VERSION),
         QStringLiteral("Written by the Tilemint developers"),
@@ -52,7 +52,7 @@ void Form1::about_Click() {
 
 // Ends the program at once once unsaved changes are saved or discarded: no window's
 // closing code runs (an open Color Picker disappears without its Done).
-void Form1::xit_Click() {
+void MainWindow::exitProgram() {
     if (!maybeSave())
         return;
     if (endProgram)

@@ -1,6 +1,6 @@
 // The View menu and the status bar: the code view shown or hidden, its text copied, and
 // the editor's state in sight.
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 
 #include "shell/codeview.h"
 #include "shell/statusbar.h"
@@ -18,15 +18,16 @@ constexpr int kClientHeight = 453;
 constexpr int kPaneMinWidth = 240;
 } // namespace
 
-void Form1::code_Click() {
-    setCodeShown(!code->isChecked());
+void MainWindow::toggleCodeView() {
+    // The item is checkable: Qt has just toggled its check mark.
+    setCodeShown(showCodeAction->isChecked());
     SettingsStore store = editorSettings();
-    store.setBool(QStringLiteral("view/code"), code->isChecked());
+    store.setBool(QStringLiteral("view/code"), showCodeAction->isChecked());
     keepSettings(store);
 }
 
-void Form1::setCodeShown(bool shown) {
-    code->setChecked(shown);
+void MainWindow::setCodeShown(bool shown) {
+    showCodeAction->setChecked(shown);
     codeView->setVisible(shown);
     QWidget *central = centralWidget();
     if (shown) {
@@ -49,7 +50,7 @@ void Form1::setCodeShown(bool shown) {
     resize(size);
 }
 
-void Form1::copyCode_Click() {
+void MainWindow::copyCode() {
     if (codeView->copyToClipboard()) {
         statusBar()->showMessage(QStringLiteral("The code is on the clipboard."), 3000);
         return;
@@ -58,7 +59,7 @@ void Form1::copyCode_Click() {
     statusBar()->showMessage(QStringLiteral("Nothing was copied: %1").arg(why), 8000);
 }
 
-void Form1::showStatus() {
+void MainWindow::showStatus() {
     statusLine->showState(document_.sprite(), drawingTool());
 }
 

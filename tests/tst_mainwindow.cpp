@@ -1,6 +1,6 @@
 // The main window: start-up, sizes, File > New, tools and modes, and real mouse
 // events on the grid frame.
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 #include "support/cells.h"
 #include "support/fakeplatform.h"
@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace tilemint;
@@ -24,27 +26,25 @@ const Rgb kBlackRgb = standardColor(tilemint::kBlack);
 
 } // namespace
 
-class TestForm1 : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
     void startUpState() {
         FakePlatform p;
-        Form1 f(p);
-        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
-        QCOMPARE(f.sw(), 8);
-        QCOMPARE(int(f.sh()), 8);
-        QCOMPARE(f.HScroll1->value(), 8);
-        QCOMPARE(f.VScroll1->value(), 8);
-        QCOMPARE(f.HScroll1->minimum(), 1);
-        QCOMPARE(f.VScroll1->maximum(), 20);
-        QCOMPARE(f.color(), kBlue);
-        QCOMPARE(f.TransparentColor(), kGrey);
-        const auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("Frame1"));
+        MainWindow f(p);
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("8 x 8"));
+        QCOMPARE(f.spriteWidth(), 8);
+        QCOMPARE(int(f.spriteHeight()), 8);
+        QCOMPARE(f.widthBar->value(), 8);
+        QCOMPARE(f.heightBar->value(), 8);
+        QCOMPARE(f.widthBar->minimum(), 1);
+        QCOMPARE(f.heightBar->maximum(), 20);
+        QCOMPARE(f.drawColor(), kBlue);
+        QCOMPARE(f.backgroundColor(), kGrey);
+        const auto *frame = f.findChild<SpriteFrame *>(QStringLiteral("spriteGrid"));
         QVERIFY(frame);
         QCOMPARE(frame->cellRect(0), QRect(8, 25, 18, 18));
         QCOMPARE(frame->cellArea(), QRect(8, 25, 20 * 17 + 1, 20 * 17 + 1));
-        QCOMPARE(f.cellCodes.size(), size_t(8));
-        QCOMPARE(f.cellCodes[0].size(), size_t(8));
         for (int r = 1; r <= 20; ++r) {
             for (int c = 0; c < 20; ++c) {
                 const ShownCell cell = shownCell(f, r, c);
@@ -53,15 +53,15 @@ private slots:
                 QCOMPARE(cell.borderColor, r <= 8 && c < 8 ? kActiveBorder : kInactiveBorder);
             }
         }
-        QVERIFY(f.pen->isChecked());
-        QVERIFY(!f.eraser->isChecked());
-        QVERIFY(f.x86->isChecked());
-        QVERIFY(!f.C->isChecked() && !f.ti->isChecked());
-        QVERIFY(f.picker->isEnabled() && f.convert->isEnabled());
+        QVERIFY(f.penAction->isChecked());
+        QVERIFY(!f.eraserAction->isChecked());
+        QVERIFY(f.x86ModeAction->isChecked());
+        QVERIFY(!f.cModeAction->isChecked() && !f.z80ModeAction->isChecked());
+        QVERIFY(f.foreColorPickerAction->isEnabled() && f.backgroundColorAction->isEnabled());
         QCOMPARE(f.windowTitle(), QStringLiteral("Tilemint[*]"));
         QVERIFY(!f.isWindowModified());
-        QCOMPARE(f.Frame1->title(), QStringLiteral("Sprite"));
-        QCOMPARE(f.Frame1->geometry(), QRect(0, 8, 361, 377));
+        QCOMPARE(f.spriteGrid->title(), QStringLiteral("Sprite"));
+        QCOMPARE(f.spriteGrid->geometry(), QRect(0, 8, 361, 377));
         QVERIFY(p.messages.isEmpty());
     }
 
@@ -82,98 +82,101 @@ private slots:
         QFETCH(int, height);
         QFETCH(QString, text);
         FakePlatform p;
-        Form1 f(p);
+        MainWindow f(p);
         auto *label = f.findChild<QLabel *>(QStringLiteral("sizeLabel"));
         QVERIFY(label);
-        QCOMPARE(label->parentWidget(), f.Frame1->parentWidget());
+        QCOMPARE(label->parentWidget(), f.spriteGrid->parentWidget());
         QCOMPARE(label->font().family(), f.font().family());
         QCOMPARE(label->font().pointSize(), 12);
-        f.HScroll1->setValue(width);
-        f.VScroll1->setValue(height);
+        f.widthBar->setValue(width);
+        f.heightBar->setValue(height);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->geometry(), QRect(QPoint(168, 424), label->sizeHint()));
         // A drag shows the size under the thumb before the sprite takes it.
-        f.HScroll1->setSliderDown(true);
-        f.HScroll1->setSliderPosition(width < 10 ? width + 10 : 1); // one digit more or fewer
+        f.widthBar->setSliderDown(true);
+        f.widthBar->setSliderPosition(width < 10 ? width + 10 : 1); // one digit more or fewer
         QCOMPARE(label->text(),
-                 QStringLiteral("%1 x %2").arg(height).arg(f.HScroll1->sliderPosition()));
+                 QStringLiteral("%1 x %2").arg(height).arg(f.widthBar->sliderPosition()));
         QCOMPARE(label->geometry(), QRect(QPoint(168, 424), label->sizeHint()));
-        QCOMPARE(f.sw(), width);
-        f.HScroll1->setSliderDown(false);
+        QCOMPARE(f.spriteWidth(), width);
+        f.widthBar->setSliderDown(false);
     }
 
     void menuTree() {
         FakePlatform p;
-        Form1 f(p);
+        MainWindow f(p);
         QStringList captions;
-        for (QMenu *m : {f.file, f.ops, f.tools, f.mode, f.help})
+        for (QMenu *m : {f.fileMenu, f.optionsMenu, f.toolsMenu, f.modeMenu, f.helpMenu})
             captions << m->title();
         QCOMPARE(captions, (QStringList{"&File", "&Options", "&Tools", "&Mode", "Help"}));
-        QCOMPARE(f.opennote->text(), QStringLiteral("With &Notebook"));
-        QCOMPARE(f.open->text(), QStringLiteral("In &Editor"));
-        QCOMPARE(f.picker->text(), QStringLiteral("ForeColor &Picker"));
-        QCOMPARE(f.ti->text(), QStringLiteral("&Z80"));
+        QCOMPARE(f.openWithNotebookAction->text(), QStringLiteral("With &Notebook"));
+        QCOMPARE(f.openInEditorAction->text(), QStringLiteral("In &Editor"));
+        QCOMPARE(f.foreColorPickerAction->text(), QStringLiteral("ForeColor &Picker"));
+        QCOMPARE(f.z80ModeAction->text(), QStringLiteral("&Z80"));
     }
 
     void sizeChangeBlanksAndRestores() {
         FakePlatform p;
-        Form1 f(p);
-        f.Frame1_MouseDown(1, 0, cellCentrePixel(2, 6).x(), cellCentrePixel(2, 6).y());
+        MainWindow f(p);
+        f.gridPressed(1, 0, cellCentrePixel(2, 6).x(), cellCentrePixel(2, 6).y());
         QCOMPARE(shownCell(f, 2, 6).fillStyle, int(kSolid));
-        f.HScroll1->setValue(5);
-        QCOMPARE(f.sw(), 5);
-        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 5"));
-        QCOMPARE(f.cellCodes[0].size(), size_t(5));
+        f.widthBar->setValue(5);
+        QCOMPARE(f.spriteWidth(), 5);
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("8 x 5"));
         QCOMPARE(shownCell(f, 2, 6).fillStyle, int(kDiagonalCross));
         QCOMPARE(shownCell(f, 2, 6).borderColor, kInactiveBorder);
-        f.HScroll1->setValue(8);
+        f.widthBar->setValue(8);
         QCOMPARE(shownCell(f, 2, 6).fillStyle, int(kDiagonalCross));
         QCOMPARE(shownCell(f, 2, 6).borderColor, kActiveBorder);
-        f.VScroll1->setValue(5);
-        f.HScroll1->setValue(12);
-        QCOMPARE(f.Label3->text(), QStringLiteral("5 x 12"));
+        f.heightBar->setValue(5);
+        f.widthBar->setValue(12);
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("5 x 12"));
     }
 
     void settingPresentValueRunsNothing() {
         FakePlatform p;
-        Form1 f(p);
-        f.cellCodes[0][0] = QStringLiteral("0x27");
-        f.HScroll1->setValue(8);
-        QCOMPARE(f.cellCodes[0][0], QStringLiteral("0x27"));
+        MainWindow f(p);
+        QSignalSpy sized(&f.document(), &SpriteDocument::sizeChanged);
+        QSignalSpy cells(&f.document(), &SpriteDocument::cellsChanged);
+        f.widthBar->setValue(8);
+        f.heightBar->setValue(8);
+        QCOMPARE(sized.count(), 0);
+        QCOMPARE(cells.count(), 0);
+        QCOMPARE(f.undoStack()->count(), 0);
     }
 
     void newClearsAtSameSize() {
         FakePlatform p;
-        Form1 f(p);
-        f.eraser_Click();
-        f.C_Click();
-        f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
+        MainWindow f(p);
+        f.chooseEraser();
+        f.chooseCMode();
+        f.gridPressed(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
         p.saveChoices.enqueue(Platform::SaveChoice::Discard);
-        f.new_Click();
+        f.newSprite();
         QCOMPARE(shownCell(f, 0).fillStyle, int(kDiagonalCross));
-        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
-        QVERIFY(f.C->isChecked());      // the mode stays
-        QVERIFY(f.eraser->isChecked()); // and so does the tool
-        f.HScroll1->setValue(3);
-        f.VScroll1->setValue(17);
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("8 x 8"));
+        QVERIFY(f.cModeAction->isChecked());  // the mode stays
+        QVERIFY(f.eraserAction->isChecked()); // and so does the tool
+        f.widthBar->setValue(3);
+        f.heightBar->setValue(17);
         p.saveChoices.enqueue(Platform::SaveChoice::Discard);
-        f.new_Click();
-        QCOMPARE(f.sw(), 8);
-        QCOMPARE(int(f.sh()), 8);
-        QCOMPARE(f.Label3->text(), QStringLiteral("8 x 8"));
+        f.newSprite();
+        QCOMPARE(f.spriteWidth(), 8);
+        QCOMPARE(int(f.spriteHeight()), 8);
+        QCOMPARE(f.sizeLabel->text(), QStringLiteral("8 x 8"));
         QCOMPARE(shownCell(f, 8, 7).borderColor, kActiveBorder);
     }
 
     void toolMenuToggles() {
         FakePlatform p;
-        Form1 f(p);
-        f.pen->trigger(); // choosing the chosen pen switches to the eraser
-        QVERIFY(!f.pen->isChecked());
-        QVERIFY(f.eraser->isChecked());
-        f.pen->trigger();
-        QVERIFY(f.pen->isChecked());
-        f.eraser->trigger();
-        QVERIFY(f.eraser->isChecked());
+        MainWindow f(p);
+        f.penAction->trigger(); // choosing the chosen pen switches to the eraser
+        QVERIFY(!f.penAction->isChecked());
+        QVERIFY(f.eraserAction->isChecked());
+        f.penAction->trigger();
+        QVERIFY(f.penAction->isChecked());
+        f.eraserAction->trigger();
+        QVERIFY(f.eraserAction->isChecked());
         QCOMPARE(f.drawingTool(), Tool::Eraser);
     }
 
@@ -185,62 +188,62 @@ private slots:
     void z80Question() {
         QFETCH(bool, ok);
         FakePlatform p;
-        Form1 f(p);
+        MainWindow f(p);
         setColor(f, standardColor(12));
-        f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
+        f.gridPressed(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
         setCell(f, 2, 2, kDiagonalCross, 3); // a cyan hatch
         p.answers.enqueue(ok ? Platform::Answer::Ok : Platform::Answer::Cancel);
-        f.ti->trigger();
+        f.z80ModeAction->trigger();
         QCOMPARE(p.messages.size(), 1);
         QCOMPARE(p.messages[0].text, QStringLiteral("This will discard all Color Information."));
         QCOMPARE(p.messages[0].title, QStringLiteral("Tilemint"));
         QCOMPARE(p.messages[0].icon, Platform::Icon::None);
         QVERIFY(p.messages[0].okCancel);
-        QCOMPARE(f.ti->isChecked(), ok);
-        QCOMPARE(f.x86->isChecked(), !ok);
-        QCOMPARE(f.picker->isEnabled(), !ok);
-        QCOMPARE(f.convert->isEnabled(), !ok);
+        QCOMPARE(f.z80ModeAction->isChecked(), ok);
+        QCOMPARE(f.x86ModeAction->isChecked(), !ok);
+        QCOMPARE(f.foreColorPickerAction->isEnabled(), !ok);
+        QCOMPARE(f.backgroundColorAction->isEnabled(), !ok);
         QCOMPARE(shownCell(f, 0).fillColor, ok ? kBlackRgb : standardColor(12));
         QCOMPARE(shownCell(f, 2, 2).fillColor, ok ? kGrey : standardColor(3));
-        QCOMPARE(f.color(), ok ? kBlackRgb : standardColor(12));
+        QCOMPARE(f.drawColor(), ok ? kBlackRgb : standardColor(12));
     }
 
     void z80WhileZ80AsksAndChangesNothing() {
         FakePlatform p;
-        Form1 f(p);
-        f.SelectZ80Mode();
+        MainWindow f(p);
+        f.switchToZ80Mode();
         setColor(f, kBlue);
         p.answers.enqueue(Platform::Answer::Ok);
-        f.ti_Click();
+        f.chooseZ80Mode();
         QCOMPARE(p.messages.size(), 1);
-        QCOMPARE(f.color(), kBlue);
-        QVERIFY(f.ti->isChecked());
+        QCOMPARE(f.drawColor(), kBlue);
+        QVERIFY(f.z80ModeAction->isChecked());
     }
 
     void fromZ80ToC() {
         FakePlatform p;
-        Form1 f(p);
-        f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
-        f.SelectZ80Mode();
-        f.C->trigger();
-        QVERIFY(f.C->isChecked());
-        QVERIFY(!f.ti->isChecked() && !f.x86->isChecked());
-        QVERIFY(f.picker->isEnabled() && f.convert->isEnabled());
-        QCOMPARE(f.color(), kBlackRgb);
+        MainWindow f(p);
+        f.gridPressed(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
+        f.switchToZ80Mode();
+        f.cModeAction->trigger();
+        QVERIFY(f.cModeAction->isChecked());
+        QVERIFY(!f.z80ModeAction->isChecked() && !f.x86ModeAction->isChecked());
+        QVERIFY(f.foreColorPickerAction->isEnabled() && f.backgroundColorAction->isEnabled());
+        QCOMPARE(f.drawColor(), kBlackRgb);
         QCOMPARE(shownCell(f, 0).fillColor, kBlackRgb);
-        f.C->trigger(); // the present mode: nothing changes
-        QVERIFY(f.C->isChecked());
+        f.cModeAction->trigger(); // the present mode: nothing changes
+        QVERIFY(f.cModeAction->isChecked());
         QCOMPARE(f.outputMode(), OutputMode::C);
     }
 
     void invertFromMenu() {
         FakePlatform p;
-        Form1 f(p);
-        f.SelectZ80Mode();
-        f.z80Invert->trigger();
+        MainWindow f(p);
+        f.switchToZ80Mode();
+        f.invertAction->trigger();
         QCOMPARE(shownCell(f, 0).fillStyle, int(kSolid));
         QCOMPARE(shownCell(f, 9, 0).fillStyle, int(kDiagonalCross));
-        f.z80Invert->trigger();
+        f.invertAction->trigger();
         QCOMPARE(shownCell(f, 0).fillStyle, int(kDiagonalCross));
     }
 
@@ -275,7 +278,7 @@ private slots:
                                                  : dir.filePath(QStringLiteral("bin"));
         if (config)
             p.config = dir.filePath(QStringLiteral("config/tilemint"));
-        Form1 f(p);
+        MainWindow f(p);
         QCOMPARE(f.paletteFolder(), config ? p.config : p.folder);
         if (config)
             QVERIFY(QFileInfo(p.config).isDir());
@@ -284,27 +287,28 @@ private slots:
     // Real mouse events on the frame reach the tools in the frame's coordinates.
     void mouseOnFrame() {
         FakePlatform p;
-        Form1 f(p);
+        MainWindow f(p);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mousePress(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(1, 0));
+        QTest::mouseRelease(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(1, 0));
         QCOMPARE(shownCell(f, 0).fillStyle, int(kSolid));
         QCOMPARE(shownCell(f, 0).fillColor, kBlue);
         // The shared edge of (2,0) and (2,1) paints both.
-        QTest::mousePress(f.Frame1, Qt::RightButton, {}, QPoint(25, cellCentrePixel(2, 0).y()));
-        QTest::mouseRelease(f.Frame1, Qt::RightButton, {}, QPoint(25, cellCentrePixel(2, 0).y()));
+        QTest::mousePress(f.spriteGrid, Qt::RightButton, {}, QPoint(25, cellCentrePixel(2, 0).y()));
+        QTest::mouseRelease(f.spriteGrid, Qt::RightButton, {},
+                            QPoint(25, cellCentrePixel(2, 0).y()));
         QCOMPARE(shownCell(f, 2, 0).fillStyle, int(kSolid));
         QCOMPARE(shownCell(f, 2, 1).fillStyle, int(kSolid));
         // A drag with the left button paints along the row.
-        QTest::mousePress(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(4, 0));
+        QTest::mousePress(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(4, 0));
         for (int c = 1; c < 6; ++c) {
             QMouseEvent move(QEvent::MouseMove, cellCentrePixel(4, c),
-                             f.Frame1->mapToGlobal(cellCentrePixel(4, c)), Qt::NoButton,
+                             f.spriteGrid->mapToGlobal(cellCentrePixel(4, c)), Qt::NoButton,
                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(f.Frame1, &move);
+            QApplication::sendEvent(f.spriteGrid, &move);
         }
-        QTest::mouseRelease(f.Frame1, Qt::LeftButton, {}, cellCentrePixel(4, 5));
+        QTest::mouseRelease(f.spriteGrid, Qt::LeftButton, {}, cellCentrePixel(4, 5));
         for (int c = 0; c < 6; ++c)
             QCOMPARE(shownCell(f, 4, c).fillStyle, int(kSolid));
         QCOMPARE(shownCell(f, 4, 6).fillStyle, int(kDiagonalCross));
@@ -314,9 +318,9 @@ private slots:
     // border colour.
     void frameRendersCells() {
         FakePlatform p;
-        Form1 f(p);
-        f.Frame1_MouseDown(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
-        const QImage img = f.Frame1->grab().toImage();
+        MainWindow f(p);
+        f.gridPressed(1, 0, cellCentrePixel(1, 0).x(), cellCentrePixel(1, 0).y());
+        const QImage img = f.spriteGrid->grab().toImage();
         QCOMPARE(QColor(img.pixel(cellCentrePixel(1, 0))), QColor(0, 0, 255)); // painted
         QCOMPARE(QColor(img.pixel(8, 30)), QColor(0, 0, 255));                 // active border
         QCOMPARE(QColor(img.pixel(8 + 17 * 12, 30)), QColor(192, 192, 192));
@@ -333,5 +337,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

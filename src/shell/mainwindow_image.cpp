@@ -2,7 +2,7 @@
 // Paste Image, the flips, quarter turns and shifts in the Edit menu. Images become sprites
 // and sprites images in images/spriteimage.h, the edits are canvas/transforms.h's; these
 // procedures ask for paths, tell what was refused and make the undo steps.
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 
 #include "images/spriteimage.h"
 
@@ -72,53 +72,61 @@ QString stepName(Transform t) {
 
 } // namespace
 
-void Form1::createImageFileItems() {
-    file->addSeparator();
-    importImage = file->addAction(QStringLiteral("&Import Image\u2026"), this,
-                                  [this] { importImage_Click(); });
-    importImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    exportImage = file->addAction(QStringLiteral("&Export Image\u2026"), this,
-                                  [this] { exportImage_Click(); });
-    exportImage->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+void MainWindow::createImageFileItems() {
+    fileMenu->addSeparator();
+    importImageAction =
+        fileMenu->addAction(QStringLiteral("&Import Image\u2026"), this, &MainWindow::importImage);
+    importImageAction->setObjectName(QStringLiteral("importImageAction"));
+    importImageAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    exportImageAction =
+        fileMenu->addAction(QStringLiteral("&Export Image\u2026"), this, &MainWindow::exportImage);
+    exportImageAction->setObjectName(QStringLiteral("exportImageAction"));
+    exportImageAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
 }
 
-void Form1::createImageEditItems() {
-    auto item = [this](const QString &text, QKeyCombination keys, auto handler) {
-        QAction *a = edit->addAction(text, this, handler);
+void MainWindow::createImageEditItems() {
+    auto item = [this](const QString &text, const char *name, QKeyCombination keys, auto handler) {
+        QAction *a = editMenu->addAction(text, this, handler);
+        a->setObjectName(QLatin1String(name));
         a->setShortcut(QKeySequence(keys));
         return a;
     };
-    edit->addSeparator();
+    editMenu->addSeparator();
     // Ctrl+Shift+C copies the code view's text, so Copy Image has no shortcut.
-    copyImage = edit->addAction(QStringLiteral("&Copy Image"), this, [this] { copyImage_Click(); });
-    pasteImage = item(QStringLiteral("&Paste Image"), Qt::CTRL | Qt::SHIFT | Qt::Key_V,
-                      [this] { pasteImage_Click(); });
-    edit->addSeparator();
-    auto transform = [this, item](const QString &text, QKeyCombination keys, Transform t) {
-        return item(text, keys, [this, t] { transform_Click(t); });
+    copyImageAction =
+        editMenu->addAction(QStringLiteral("&Copy Image"), this, &MainWindow::copyImage);
+    copyImageAction->setObjectName(QStringLiteral("copyImageAction"));
+    pasteImageAction = item(QStringLiteral("&Paste Image"), "pasteImageAction",
+                            Qt::CTRL | Qt::SHIFT | Qt::Key_V, &MainWindow::pasteImage);
+    editMenu->addSeparator();
+    auto transformItem = [this, item](const QString &text, const char *name, QKeyCombination keys,
+                                      Transform t) {
+        return item(text, name, keys, [this, t] { transform(t); });
     };
-    flipHorizontal = transform(QStringLiteral("&Flip Horizontal"), Qt::SHIFT | Qt::Key_H,
-                               Transform::FlipHorizontal);
-    flipVertical =
-        transform(QStringLiteral("Flip &Vertical"), Qt::SHIFT | Qt::Key_V, Transform::FlipVertical);
-    rotateClockwise = transform(QStringLiteral("Rotate Cloc&kwise"), Qt::CTRL | Qt::Key_R,
-                                Transform::RotateClockwise);
-    rotateCounterClockwise =
-        transform(QStringLiteral("Rotate C&ounter-clockwise"), Qt::CTRL | Qt::SHIFT | Qt::Key_R,
-                  Transform::RotateCounterClockwise);
-    edit->addSeparator();
-    shiftLeft =
-        transform(QStringLiteral("Shift &Left"), Qt::SHIFT | Qt::Key_Left, Transform::ShiftLeft);
-    shiftRight =
-        transform(QStringLiteral("Shift Righ&t"), Qt::SHIFT | Qt::Key_Right, Transform::ShiftRight);
-    shiftUp = transform(QStringLiteral("&Shift Up"), Qt::SHIFT | Qt::Key_Up, Transform::ShiftUp);
-    shiftDown =
-        transform(QStringLiteral("Shift &Down"), Qt::SHIFT | Qt::Key_Down, Transform::ShiftDown);
+    flipHorizontalAction = transformItem(QStringLiteral("&Flip Horizontal"), "flipHorizontalAction",
+                                         Qt::SHIFT | Qt::Key_H, Transform::FlipHorizontal);
+    flipVerticalAction = transformItem(QStringLiteral("Flip &Vertical"), "flipVerticalAction",
+                                       Qt::SHIFT | Qt::Key_V, Transform::FlipVertical);
+    rotateClockwiseAction =
+        transformItem(QStringLiteral("Rotate Cloc&kwise"), "rotateClockwiseAction",
+                      Qt::CTRL | Qt::Key_R, Transform::RotateClockwise);
+    rotateCounterClockwiseAction =
+        transformItem(QStringLiteral("Rotate C&ounter-clockwise"), "rotateCounterClockwiseAction",
+                      Qt::CTRL | Qt::SHIFT | Qt::Key_R, Transform::RotateCounterClockwise);
+    editMenu->addSeparator();
+    shiftLeftAction = transformItem(QStringLiteral("Shift &Left"), "shiftLeftAction",
+                                    Qt::SHIFT | Qt::Key_Left, Transform::ShiftLeft);
+    shiftRightAction = transformItem(QStringLiteral("Shift Righ&t"), "shiftRightAction",
+                                     Qt::SHIFT | Qt::Key_Right, Transform::ShiftRight);
+    shiftUpAction = transformItem(QStringLiteral("&Shift Up"), "shiftUpAction",
+                                  Qt::SHIFT | Qt::Key_Up, Transform::ShiftUp);
+    shiftDownAction = transformItem(QStringLiteral("Shift &Down"), "shiftDownAction",
+                                    Qt::SHIFT | Qt::Key_Down, Transform::ShiftDown);
 }
 
 // --- the handlers ----------------------------------------------------------------------
 
-void Form1::importImage_Click() {
+void MainWindow::importImage() {
     const QString path = platform_.openImageName(importFilter(), lastFolder());
     if (path.isEmpty())
         return; // cancelled
@@ -126,7 +134,7 @@ void Form1::importImage_Click() {
     takeImage(readSpriteImage(path, document_.sprite()), QStringLiteral("Import Image"));
 }
 
-void Form1::pasteImage_Click() {
+void MainWindow::pasteImage() {
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) {
         platform_.message(QStringLiteral("The clipboard holds no image."), kWindowTitle,
@@ -138,10 +146,10 @@ void Form1::pasteImage_Click() {
         QStringLiteral("Paste Image"));
 }
 
-void Form1::exportImage_Click() {
+void MainWindow::exportImage() {
     SettingsStore store = editorSettings();
     const int proposed = std::clamp(store.intValue(kScaleKey, 1), 1, kMaxImageScale);
-    const int scale = platform_.imageScale(sw(), sh(), proposed);
+    const int scale = platform_.imageScale(spriteWidth(), spriteHeight(), proposed);
     if (scale == 0)
         return; // cancelled
     store.setInt(kScaleKey, scale);
@@ -161,16 +169,16 @@ void Form1::exportImage_Click() {
                           false);
 }
 
-void Form1::copyImage_Click() {
+void MainWindow::copyImage() {
     QGuiApplication::clipboard()->setImage(imageFromSprite(document_.sprite()));
 }
 
-void Form1::transform_Click(Transform t) {
+void MainWindow::transform(Transform t) {
     closeOpenStep();
     pushStep(transformedSprite(document_.sprite(), t), stepName(t));
 }
 
-void Form1::takeImage(const Result<Sprite> &image, const QString &text) {
+void MainWindow::takeImage(const Result<Sprite> &image, const QString &text) {
     if (!image) {
         platform_.message(image.error(), kWindowTitle, Platform::Icon::Critical, false);
         return;
@@ -181,13 +189,13 @@ void Form1::takeImage(const Result<Sprite> &image, const QString &text) {
 
 // A focused text view keeps the keys it types or selects with: the shortcuts with Shift
 // alone are taken as plain keys there, and reach the view.
-bool Form1::event(QEvent *event) {
+bool MainWindow::event(QEvent *event) {
     if (event->type() == QEvent::ShortcutOverride && isTextWidget(focusWidget())) {
         auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(
             QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
-        for (const QAction *a :
-             {flipHorizontal, flipVertical, shiftLeft, shiftRight, shiftUp, shiftDown}) {
+        for (const QAction *a : {flipHorizontalAction, flipVerticalAction, shiftLeftAction,
+                                 shiftRightAction, shiftUpAction, shiftDownAction}) {
             if (a->shortcut() == pressed) {
                 event->accept();
                 return true;

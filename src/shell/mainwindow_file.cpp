@@ -2,7 +2,7 @@
 // command would drop unsaved changes. Reading and writing the files is done by
 // document/spritefile.h; these procedures ask for paths, report failures and make the
 // undo steps.
-#include "shell/form1.h"
+#include "shell/mainwindow.h"
 
 #include "document/spritefile.h"
 #include "palette/palette.h"
@@ -42,7 +42,7 @@ QString paletteMessage(const QString &path, PaletteState state, const QString &e
 
 // --- the three commands -------------------------------------------------------------
 
-void Form1::open_Click() {
+void MainWindow::openInEditor() {
     if (!maybeSave())
         return;
     const QString path = platform_.openFileName(kFilter, false, lastFolder());
@@ -52,7 +52,7 @@ void Form1::open_Click() {
     openFile(path);
 }
 
-bool Form1::openFile(const QString &path, bool /*reportNotASprite*/) {
+bool MainWindow::openFile(const QString &path, bool /*reportNotASprite*/) {
     const LoadedSprite loaded = loadSprite(path, document_.sprite());
     if (loaded.ok()) {
         closeOpenStep();
@@ -73,7 +73,7 @@ bool Form1::openFile(const QString &path, bool /*reportNotASprite*/) {
     return false;
 }
 
-void Form1::opennote_Click() {
+void MainWindow::openWithNotebook() {
     const QString path = platform_.openFileName(kFilter, true, lastFolder());
     if (path.isEmpty())
         return; // cancelled
@@ -84,11 +84,11 @@ void Form1::opennote_Click() {
                           kWindowTitle, Platform::Icon::Critical, false);
 }
 
-void Form1::save_Click() {
+void MainWindow::save() {
     saveWithDialog();
 }
 
-bool Form1::saveWithDialog() {
+bool MainWindow::saveWithDialog() {
     const QString current = document_.filePath();
     const QString path =
         platform_.saveFileName(kFilter, kDefaultSuffix, current.isEmpty() ? lastFolder() : current);
@@ -96,13 +96,13 @@ bool Form1::saveWithDialog() {
         return false; // cancelled
     rememberFolder(path);
     const bool saved =
-        document_.sprite().mode == OutputMode::Z80 ? SaveZ80Sprite(path) : SaveColorSprite(path);
+        document_.sprite().mode == OutputMode::Z80 ? saveZ80Files(path) : saveColorFiles(path);
     if (saved)
         document_.markSaved(path);
     return saved;
 }
 
-bool Form1::maybeSave() {
+bool MainWindow::maybeSave() {
     if (!document_.isModified())
         return true;
     const QString file = document_.filePath();
@@ -123,11 +123,10 @@ bool Form1::maybeSave() {
 
 // --- the writers ------------------------------------------------------------------------
 
-bool Form1::SaveZ80Sprite(const QString &path) {
+bool MainWindow::saveZ80Files(const QString &path) {
     Sprite s = document_.sprite();
     s.mode = OutputMode::Z80;
     const SpriteFiles files = buildSpriteFiles(s, path, {}, outputChoice.settingsFor(path));
-    xsize = files.xsize; // the row member ends holding the directive alone
     // Every file is replaced whole, or none is; the message names the file and the reason.
     const QString error = writeSpriteFiles(files);
     if (!error.isEmpty()) {
@@ -139,9 +138,9 @@ bool Form1::SaveZ80Sprite(const QString &path) {
     return true;
 }
 
-bool Form1::SaveColorSprite(const QString &path) {
+bool MainWindow::saveColorFiles(const QString &path) {
     Sprite s = document_.sprite();
-    s.mode = C->isChecked() ? OutputMode::C : OutputMode::X86;
+    s.mode = document_.sprite().mode == OutputMode::C ? OutputMode::C : OutputMode::X86;
     auto fail = [this](const QString &text) {
         platform_.message(text, kWindowTitle, Platform::Icon::Information, false);
         return false;
@@ -154,12 +153,8 @@ bool Form1::SaveColorSprite(const QString &path) {
     if (!values)
         return fail(paletteMessage(palette, state, values.error()));
     const SpriteFiles files = buildSpriteFiles(s, path, *values, outputChoice.settingsFor(path));
-    cellCodes = files.cellCodes;
-    ysize = files.ysize;
     if (!files.ok())
         return fail(files.error);
-    if (s.mode == OutputMode::X86)
-        xsize = files.xsize;
     // Every file is replaced whole, or none is.
     const QString error = writeSpriteFiles(files);
     if (!error.isEmpty()) {
@@ -173,7 +168,7 @@ bool Form1::SaveColorSprite(const QString &path) {
 }
 
 // A value its type cannot hold is saved as asked, and the user is told once.
-void Form1::showNotes(const SpriteFiles &files) {
+void MainWindow::showNotes(const SpriteFiles &files) {
     if (!files.notes.isEmpty())
         platform_.message(files.notes.join(QLatin1Char('\n')), kWindowTitle,
                           Platform::Icon::Information, false);
