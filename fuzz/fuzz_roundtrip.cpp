@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             valueDigits = std::max(valueDigits, code.isEmpty() ? 1 : significant(code));
         }
     }
-    FUZZ_CHECK(files.cellCodes == codes);
+    FUZZ_CHECK(files.cellValues == codes);
     FUZZ_CHECK(files.valueDigits == valueDigits);
     FUZZ_CHECK(files.main == expectedMain(mode, codes, valueDigits));
 

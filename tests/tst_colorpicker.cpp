@@ -75,6 +75,13 @@ private slots:
         QCOMPARE(p->paletteLines, qint16(30));
         QVERIFY(p->isVisible());
 
+        for (QObject *part : std::initializer_list<QObject *>{
+                 p, p->colorListLabel, p->colorList, p->valueLabel, p->modeLabel, p->redefineButton,
+                 p->newValueBox, p->valueEdit, p->doneButton})
+            QCOMPARE(form_->findChild<QObject *>(part->objectName()), part);
+        QCOMPARE(p->objectName(), QStringLiteral("colorPicker"));
+        QCOMPARE(p->doneButton->objectName(), QStringLiteral("doneButton"));
+
         // The next opening finds the files: no note.
         p->doneButton->click();
         QVERIFY(!form_->colorPicker);

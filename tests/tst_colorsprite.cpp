@@ -178,7 +178,7 @@ void TestColorSprite::goldenBall() {
     QCOMPARE(out.valueDigits, quint8(2));
     const std::vector<std::vector<QString>> codes = {{"0x0F", "0x0F", "0x00"},
                                                      {"0x27", "0x0F", "0x0F"}};
-    QCOMPARE(out.cellCodes, codes);
+    QCOMPARE(out.cellValues, codes);
     if (m == OutputMode::X86)
         QCOMPARE(out.rowDirective, QStringLiteral(" db "));
 }
@@ -334,7 +334,7 @@ void TestColorSprite::blankCellsWrittenWithTheirColour() {
     QVERIFY(out.ok());
     QCOMPARE(out.style, crlf({"77"}));
     QCOMPARE(out.colors, crlf({"74"}));
-    QCOMPARE(out.cellCodes[0][1], QStringLiteral("0x27"));
+    QCOMPARE(out.cellValues[0][1], QStringLiteral("0x27"));
 }
 
 void TestColorSprite::parse_data() {

@@ -1,5 +1,6 @@
 // The main window: start-up, sizes, File > New, tools and modes, and real mouse
 // events on the grid frame.
+#include "shell/codeview.h"
 #include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 #include "support/cells.h"
@@ -29,6 +30,80 @@ const Rgb kBlackRgb = standardColor(tilemint::kBlack);
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    // Each control, menu and item is found by the object name that matches its member.
+    void partsFoundByName() {
+        FakePlatform p;
+        MainWindow f(p);
+        const QList<QPair<const char *, QObject *>> parts = {
+            {"spriteGrid", f.spriteGrid},
+            {"heightBar", f.heightBar},
+            {"widthBar", f.widthBar},
+            {"sizeLabel", f.sizeLabel},
+            {"codeView", f.codeView},
+            {"fileMenu", f.fileMenu},
+            {"newAction", f.newAction},
+            {"openMenu", f.openMenu},
+            {"openWithNotebookAction", f.openWithNotebookAction},
+            {"openInEditorAction", f.openInEditorAction},
+            {"saveAction", f.saveAction},
+            {"exitAction", f.exitAction},
+            {"editMenu", f.editMenu},
+            {"undoAction", f.undoAction},
+            {"redoAction", f.redoAction},
+            {"optionsMenu", f.optionsMenu},
+            {"foreColorPickerAction", f.foreColorPickerAction},
+            {"backgroundColorAction", f.backgroundColorAction},
+            {"invertAction", f.invertAction},
+            {"outputSettingsAction", f.outputSettingsAction},
+            {"toolsMenu", f.toolsMenu},
+            {"penAction", f.penAction},
+            {"eraserAction", f.eraserAction},
+            {"modeMenu", f.modeMenu},
+            {"cModeAction", f.cModeAction},
+            {"x86ModeAction", f.x86ModeAction},
+            {"z80ModeAction", f.z80ModeAction},
+            {"viewMenu", f.viewMenu},
+            {"showCodeAction", f.showCodeAction},
+            {"copyCodeAction", f.copyCodeAction},
+            {"helpMenu", f.helpMenu},
+            {"helpContentsAction", f.helpContentsAction},
+            {"aboutAction", f.aboutAction},
+            {"importImageAction", f.importImageAction},
+            {"exportImageAction", f.exportImageAction},
+            {"copyImageAction", f.copyImageAction},
+            {"pasteImageAction", f.pasteImageAction},
+            {"flipHorizontalAction", f.flipHorizontalAction},
+            {"rotateCounterClockwiseAction", f.rotateCounterClockwiseAction},
+            {"shiftDownAction", f.shiftDownAction},
+        };
+        for (const auto &[name, member] : parts) {
+            QVERIFY2(member, name);
+            QCOMPARE(f.findChild<QObject *>(QLatin1String(name)), member);
+        }
+    }
+
+    // The mode items and the tool items each keep exactly one check mark.
+    void oneCheckMarkPerGroup() {
+        FakePlatform p;
+        MainWindow f(p);
+        const auto checked = [](std::initializer_list<QAction *> items) {
+            int n = 0;
+            for (QAction *a : items)
+                n += a->isChecked() ? 1 : 0;
+            return n;
+        };
+        f.cModeAction->trigger();
+        f.cModeAction->trigger();
+        QCOMPARE(checked({f.cModeAction, f.x86ModeAction, f.z80ModeAction}), 1);
+        QCOMPARE(f.outputMode(), OutputMode::C);
+        f.eraserAction->trigger();
+        f.eraserAction->trigger();
+        f.eraserAction->trigger();
+        QCOMPARE(checked({f.penAction, f.eraserAction}), 1);
+        QVERIFY(f.eraserAction->isChecked());
+        QCOMPARE(f.drawingTool(), Tool::Eraser);
+    }
+
     void startUpState() {
         FakePlatform p;
         MainWindow f(p);

@@ -18,11 +18,11 @@ private slots:
     void fields();
     void emptyFile();
     void printLineEndsWithCrLf();
-    void linesOfCountsFields_data();
-    void linesOfCountsFields();
-    void linesOfLimit();
-    void linesOfStartsAgain();
-    void linesOfMissingFile();
+    void countLinesCountsFields_data();
+    void countLinesCountsFields();
+    void countLinesLimit();
+    void countLinesStartsAgain();
+    void countLinesMissingFile();
     void readTextFileLimits();
     void readTextFileReadsLargeFilesWhole();
     void endOfFields_data();
@@ -89,7 +89,7 @@ void TestTextChannel::printLineEndsWithCrLf() {
     QCOMPARE(out, QByteArray("abc\r\n\r\n"));
 }
 
-void TestTextChannel::linesOfCountsFields_data() {
+void TestTextChannel::countLinesCountsFields_data() {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("count");
     QTest::newRow("empty") << QByteArray() << 0;
@@ -99,7 +99,7 @@ void TestTextChannel::linesOfCountsFields_data() {
     QTest::newRow("one comma") << QByteArray("a,b\r\n") << 2;
 }
 
-void TestTextChannel::linesOfCountsFields() {
+void TestTextChannel::countLinesCountsFields() {
     QFETCH(QByteArray, data);
     QFETCH(int, count);
     const QString path = dir_.filePath(QStringLiteral("count.txt"));
@@ -111,7 +111,7 @@ void TestTextChannel::linesOfCountsFields() {
     QCOMPARE(counter.length, count);
 }
 
-void TestTextChannel::linesOfLimit() {
+void TestTextChannel::countLinesLimit() {
     const QString path = dir_.filePath(QStringLiteral("limit.txt"));
     QVERIFY(writeFile(path, QByteArray(32767, '\n')));
     FieldCounter counter;
@@ -124,7 +124,7 @@ void TestTextChannel::linesOfLimit() {
     QVERIFY(!n.ok());
 }
 
-void TestTextChannel::linesOfStartsAgain() {
+void TestTextChannel::countLinesStartsAgain() {
     const QString a = dir_.filePath(QStringLiteral("a.txt"));
     const QString b = dir_.filePath(QStringLiteral("b.txt"));
     QVERIFY(writeFile(a, "1\r\n2\r\n3\r\n4\r\n5\r\n"));
@@ -135,7 +135,7 @@ void TestTextChannel::linesOfStartsAgain() {
     QCOMPARE(counter.length, 2);
 }
 
-void TestTextChannel::linesOfMissingFile() {
+void TestTextChannel::countLinesMissingFile() {
     FieldCounter counter;
     QVERIFY(!counter.countLines(dir_.filePath(QStringLiteral("missing.txt"))).ok());
     QVERIFY(!counter.countLines(QString()).ok());

@@ -90,7 +90,7 @@ SpriteFiles buildSpriteFiles(const Sprite &s, const QString &path, const QString
         return out;
     }
     const ColorSpriteText text = writeColorSprite(s, paletteValues, settings);
-    out.cellCodes = text.cellCodes;
+    out.cellValues = text.cellValues;
     out.valueDigits = text.valueDigits;
     out.rowDirective = s.mode == OutputMode::X86 ? x86RowPrefix(text.valueDigits) : QString();
     if (!text.ok()) {

@@ -55,7 +55,7 @@ struct SpriteFiles {
     std::vector<File> files;
     // What the colour writer leaves behind: the palette value text per cell, the widest
     // significant digit count, and the row directive.
-    std::vector<std::vector<QString>> cellCodes;
+    std::vector<std::vector<QString>> cellValues;
     quint8 valueDigits = 0;
     QString rowDirective;
     QStringList notes; // for the user once the files are written (a value too wide)

@@ -116,6 +116,16 @@ void ColorPickerDialog::createControls() {
     doneButton = new QPushButton(QStringLiteral("Done"), this);
     connect(doneButton, &QPushButton::clicked, this, [this] { done(); });
 
+    setObjectName(QStringLiteral("colorPicker"));
+    newValueBox->setObjectName(QStringLiteral("newValueBox"));
+    valueEdit->setObjectName(QStringLiteral("valueEdit"));
+    colorListLabel->setObjectName(QStringLiteral("colorListLabel"));
+    colorList->setObjectName(QStringLiteral("colorList"));
+    valueLabel->setObjectName(QStringLiteral("valueLabel"));
+    modeLabel->setObjectName(QStringLiteral("modeLabel"));
+    redefineButton->setObjectName(QStringLiteral("redefineButton"));
+    doneButton->setObjectName(QStringLiteral("doneButton"));
+
     // Only the list, the two buttons and the text box take the focus.
     setTabOrder(colorList, redefineButton);
     setTabOrder(redefineButton, valueEdit);

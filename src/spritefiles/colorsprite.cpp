@@ -44,7 +44,7 @@ ColorSpriteText writeColorSprite(const Sprite &sprite, const QStringList &values
     const OutputMode mode = sprite.mode == OutputMode::C ? OutputMode::C : OutputMode::X86;
     const SpriteCode code = buildSpriteCode(sprite, mode, values, settings);
     ColorSpriteText out;
-    out.cellCodes = code.cellCodes;
+    out.cellValues = code.cellValues;
     out.valueDigits = code.valueDigits;
     if (!code.ok()) {
         out.error = code.error;

@@ -35,13 +35,13 @@ char colorDigit(int index);
 
 // The three files of a colour save and the effects the save leaves on the writer's
 // scratch members. On failure `error` says why and the texts are not to be written;
-// cellCodes and valueDigits hold what the save had reached.
+// cellValues and valueDigits hold what the save had reached.
 struct ColorSpriteText {
     QString error;
     QByteArray main;
     QByteArray style;
     QByteArray colors;
-    std::vector<std::vector<QString>> cellCodes; // sh rows of sw palette values
+    std::vector<std::vector<QString>> cellValues; // sh rows of sw palette values
     quint8 valueDigits = 0;
     QString rowDirective; // x86: the row directive after the save; C: unused
     QStringList notes;    // for the user, once per save (a value too wide for its type)

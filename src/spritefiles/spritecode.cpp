@@ -229,7 +229,7 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
     const bool modernC = mode == OutputMode::C && settings.cStyle == CStyle::Modern;
     const bool needNumbers =
         modernC || (mode == OutputMode::X86 && settings.x86Hex != HexStyle::ZeroX);
-    code.cellCodes.assign(static_cast<size_t>(s.height),
+    code.cellValues.assign(static_cast<size_t>(s.height),
                           std::vector<QString>(static_cast<size_t>(s.width)));
     quint64 widest = 0;
     QString firstWide;
@@ -246,7 +246,7 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
                 return;
             }
             const QString &value = values[n];
-            code.cellCodes[size_t(r)][size_t(c)] = value;
+            code.cellValues[size_t(r)][size_t(c)] = value;
             const int count = std::min(significantDigits(value), 255);
             if (count > code.valueDigits)
                 code.valueDigits = static_cast<quint8>(count);
@@ -288,7 +288,7 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
             const int lineIndex = static_cast<int>(code.lines.size());
             QString line = indent;
             for (int c = 0; c < s.width; ++c) {
-                put(line, lineIndex, code.cellCodes[size_t(r)][size_t(c)],
+                put(line, lineIndex, code.cellValues[size_t(r)][size_t(c)],
                     code.spans[static_cast<size_t>(r * s.width + c)]);
                 const bool last = r == s.height - 1 && c == s.width - 1;
                 if (!last)
@@ -313,7 +313,7 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
                 if (c > 0)
                     line += kSeparator;
                 put(line, lineIndex,
-                    x86Value(code.cellCodes[size_t(r)][size_t(c)], settings.x86Hex),
+                    x86Value(code.cellValues[size_t(r)][size_t(c)], settings.x86Hex),
                     code.spans[static_cast<size_t>(r * s.width + c)]);
             }
             code.lines << line;

@@ -33,7 +33,7 @@ struct SpriteCode {
     QStringList notes; // told to the user once per save and shown beside the code
     // Colour modes: each cell's palette value (rows of width), and the largest
     // significant digit count among them.
-    std::vector<std::vector<QString>> cellCodes;
+    std::vector<std::vector<QString>> cellValues;
     quint8 valueDigits = 0;
 
     bool ok() const { return error.isEmpty(); }
