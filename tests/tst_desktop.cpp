@@ -248,8 +248,10 @@ int main(int argc, char **argv) {
                     "</mime-info>\n");
         other.close();
     }
-    const QByteArray update =
-        "update-mime-database '" + share.filePath(QStringLiteral("mime")).toUtf8() + "'";
+    // The database is the test's alone and goes with it: no file of it needs to reach the
+    // disk, and syncing each of its hundreds of files took seconds.
+    const QByteArray update = "PKGSYSTEM_ENABLE_FSYNC=0 update-mime-database '" +
+                              share.filePath(QStringLiteral("mime")).toUtf8() + "'";
     mimeDatabaseBuilt = std::system(update.constData()) == 0 &&
                         QFile::exists(share.filePath(QStringLiteral("mime/mime.cache")));
     qputenv("XDG_DATA_DIRS", share.path().toUtf8());

@@ -2,6 +2,7 @@
 #include "document/settingsstore.h"
 #include "document/spritedocument.h"
 #include "document/spritefile.h"
+#include "support/sprites.h"
 #include "support/testfiles.h"
 
 #include <QSignalSpy>
@@ -115,6 +116,59 @@ private slots:
         const QString noSides = dir.filePath(QStringLiteral("sides.spr"));
         writeBytes(noSides, crlf({";x86 Sprite (Do Not Erase Line)", " db 0x0F"}));
         QCOMPARE(loadSprite(noSides).failure, LoadFailure::BadColor);
+    }
+
+    // Every size in every mode, saved as Save builds the files and read back as Open reads
+    // them, whatever mode the editor is in: the sprite comes back whole (its size, its
+    // mode, all 400 cells, its background). Painted cells cycle through the 15 colours
+    // (black in Z80 mode); every fourth cell stays blank. The texts are written plainly:
+    // how a save puts its files in place is tested below.
+    void roundTripEverySize_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("other"); // the editor's mode when the file is opened
+        QTest::newRow("C") << int(OutputMode::C) << int(OutputMode::X86);
+        QTest::newRow("x86") << int(OutputMode::X86) << int(OutputMode::C);
+        QTest::newRow("Z80") << int(OutputMode::Z80) << int(OutputMode::C);
+    }
+    void roundTripEverySize() {
+        QFETCH(int, mode);
+        QFETCH(int, other);
+        const bool z80 = OutputMode(mode) == OutputMode::Z80;
+        QTemporaryDir dir;
+        Sprite editor = emptySprite();
+        editor.mode = OutputMode(other);
+        editor.drawColor = 12;
+        for (int sw = 1; sw <= 20; ++sw) {
+            for (int sh = 1; sh <= 20; ++sh) {
+                Sprite s = emptySprite();
+                s.mode = OutputMode(mode);
+                s.background = z80 ? int(kWhite) : 3; // a Z80 sprite is always on light grey
+                s = resizedSprite(clearedSprite(s), sw, sh);
+                for (int k = 0; k < sw * sh; ++k)
+                    if (k % 4 != 3)
+                        s.at(k / sw, k % sw) = {quint8(kSolid), quint8(z80 ? kBlack : k % 15)};
+                // A new file per size: writing over a file waits for the disk.
+                const QString target = dir.filePath(QStringLiteral("%1x%2.spr").arg(sw).arg(sh));
+                const SpriteFiles files = buildSpriteFiles(s, target, kValues);
+                QVERIFY2(files.ok(), qPrintable(files.error));
+                QCOMPARE(int(files.files.size()), z80 ? 1 : 3);
+                for (const SpriteFiles::File &file : files.files)
+                    QVERIFY(writeFile(file.path, file.text));
+                const LoadedSprite loaded = loadSprite(target, editor);
+                QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+
+                // The files do not hold the drawing colour: a colour sprite keeps the
+                // editor's, a Z80 sprite draws black. A colour sprite without a blank cell
+                // keeps the editor's background too.
+                Sprite expected = s;
+                expected.drawColor = z80 ? int(kBlack) : editor.drawColor;
+                if (sw * sh < 4) {
+                    expected.background = editor.background;
+                    expected = resizedSprite(expected, sw, sh); // blank outside in it
+                }
+                QCOMPARE(loaded.sprite, expected);
+            }
+        }
     }
 
     void savesTheGoldenFiles() {

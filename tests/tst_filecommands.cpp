@@ -143,42 +143,52 @@ void TestFileCommands::saveGoldenZ80() {
     QCOMPARE(readFile(target), readFile(QStringLiteral(TILEMINT_TEST_DATA "/z80/width9.spr")));
 }
 
+// Save and Open through the window at the corner sizes and one odd size per mode; every
+// size in every mode round-trips at document level (tst_document).
 void TestFileCommands::roundTrip_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("other"); // the mode the window is in when the file is opened
-    QTest::newRow("C") << int(OutputMode::C) << int(OutputMode::X86);
-    QTest::newRow("x86") << int(OutputMode::X86) << int(OutputMode::C);
-    QTest::newRow("Z80") << int(OutputMode::Z80) << int(OutputMode::C);
+    QTest::addColumn<int>("sw");
+    QTest::addColumn<int>("sh");
+    const struct {
+        const char *name;
+        OutputMode mode;
+        OutputMode other;
+    } modes[] = {{"C", OutputMode::C, OutputMode::X86},
+                 {"x86", OutputMode::X86, OutputMode::C},
+                 {"Z80", OutputMode::Z80, OutputMode::C}};
+    const QList<QPair<int, int>> sizes{{1, 1}, {20, 20}, {1, 20}, {20, 1}, {13, 7}};
+    for (const auto &m : modes)
+        for (const auto &[sw, sh] : sizes)
+            QTest::addRow("%s %dx%d", m.name, sw, sh) << int(m.mode) << int(m.other) << sw << sh;
 }
 
 void TestFileCommands::roundTrip() {
     QFETCH(int, mode);
     QFETCH(int, other);
+    QFETCH(int, sw);
+    QFETCH(int, sh);
     MainWindow &f = *form_;
     const QString target = path(QStringLiteral("trip.spr"));
     const bool z80 = OutputMode(mode) == OutputMode::Z80;
-    for (int sw = 1; sw <= 20; ++sw) {
-        for (int sh = 1; sh <= 20; ++sh) {
-            setMode(f, OutputMode(mode));
-            setSize(f, sw, sh);
-            f.document().setSprite(clearedSprite(f.document().sprite()));
-            // Painted cells cycle through the 15 colours; every fourth cell stays blank.
-            for (int k = 0; k < sw * sh; ++k)
-                if (k % 4 != 3)
-                    paint(f, 1 + k / sw, k % sw, z80 ? kBlack : k % 15);
-            const QString saved = describe(f);
-            platform_->savePaths.enqueue(target);
-            f.save();
+    setMode(f, OutputMode(mode));
+    setSize(f, sw, sh);
+    f.document().setSprite(clearedSprite(f.document().sprite()));
+    // Painted cells cycle through the 15 colours; every fourth cell stays blank.
+    for (int k = 0; k < sw * sh; ++k)
+        if (k % 4 != 3)
+            paint(f, 1 + k / sw, k % sw, z80 ? kBlack : k % 15);
+    const QString saved = describe(f);
+    platform_->savePaths.enqueue(target);
+    f.save();
 
-            f.newSprite();
-            setMode(f, OutputMode(other));
-            markSaved(f); // the mode alone: nothing to ask about
-            platform_->openPaths.enqueue(target);
-            f.openInEditor();
-            QCOMPARE(platform_->messageTexts(), QStringList());
-            QCOMPARE(describe(f), saved);
-        }
-    }
+    f.newSprite();
+    setMode(f, OutputMode(other));
+    markSaved(f); // the mode alone: nothing to ask about
+    platform_->openPaths.enqueue(target);
+    f.openInEditor();
+    QCOMPARE(platform_->messageTexts(), QStringList());
+    QCOMPARE(describe(f), saved);
 }
 
 void TestFileCommands::roundTripBrightWhite_data() {
