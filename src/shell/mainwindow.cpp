@@ -17,9 +17,6 @@
 #include <QStatusBar>
 #include <QUndoStack>
 
-#include <algorithm>
-#include <cmath>
-
 namespace tilemint {
 
 namespace {
@@ -33,8 +30,7 @@ void setStepText(QAction *action, const QString &prefix, const QString &stepText
 } // namespace
 
 MainWindow::MainWindow(Platform &platform, QWidget *parent)
-    : QMainWindow(parent), platform_(platform) {
-    undoStack_ = new QUndoStack(this);
+    : QMainWindow(parent), platform_(platform), session_(document_) {
     createControls();
     createMenus();
     connect(&document_, &SpriteDocument::sizeChanged, this, [this] { showSize(); });
@@ -52,6 +48,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     connect(&document_, &SpriteDocument::sizeChanged, this, &MainWindow::showStatus);
     connect(&document_, &SpriteDocument::modeChanged, this, &MainWindow::showStatus);
     connect(&document_, &SpriteDocument::colorsChanged, this, &MainWindow::showStatus);
+    connect(&session_, &EditSession::toolChanged, this, &MainWindow::showTool);
     showingSize_ = true;
     heightBar->setRange(1, 20);
     widthBar->setRange(1, 20);
@@ -69,9 +66,6 @@ MainWindow::~MainWindow() {
     // The code view stops watching the grid before the window's parts go away.
     if (codeView)
         spriteGrid->removeEventFilter(codeView);
-    // The steps refer to the document: they go first.
-    delete undoStack_;
-    undoStack_ = nullptr;
 }
 
 void MainWindow::createControls() {
@@ -87,6 +81,7 @@ void MainWindow::createControls() {
 
     spriteGrid = new SpriteFrame(document_, client);
     spriteGrid->setGeometry(0, 8, 361, 377);
+    session_.setHitTest([grid = spriteGrid](float x, float y) { return grid->cellsUnder(x, y); });
     spriteGrid->setMouseDownHandler(
         [this](int b, int s, float x, float y) { gridPressed(b, s, x, y); });
     spriteGrid->setMouseMoveHandler(
@@ -229,18 +224,19 @@ void MainWindow::createEditMenu() {
     redoAction->setObjectName(QStringLiteral("redoAction"));
     connect(undoAction, &QAction::triggered, this, &MainWindow::undo);
     connect(redoAction, &QAction::triggered, this, &MainWindow::redo);
-    connect(undoStack_, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
-    connect(undoStack_, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
-    connect(undoStack_, &QUndoStack::undoTextChanged, undoAction, [this](const QString &text) {
+    QUndoStack *stack = session_.undoStack();
+    connect(stack, &QUndoStack::canUndoChanged, undoAction, &QAction::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, redoAction, &QAction::setEnabled);
+    connect(stack, &QUndoStack::undoTextChanged, undoAction, [this](const QString &text) {
         setStepText(undoAction, QStringLiteral("&Undo"), text);
     });
-    connect(undoStack_, &QUndoStack::redoTextChanged, redoAction, [this](const QString &text) {
+    connect(stack, &QUndoStack::redoTextChanged, redoAction, [this](const QString &text) {
         setStepText(redoAction, QStringLiteral("&Redo"), text);
     });
-    undoAction->setEnabled(undoStack_->canUndo());
-    redoAction->setEnabled(undoStack_->canRedo());
-    setStepText(undoAction, QStringLiteral("&Undo"), undoStack_->undoText());
-    setStepText(redoAction, QStringLiteral("&Redo"), undoStack_->redoText());
+    undoAction->setEnabled(stack->canUndo());
+    redoAction->setEnabled(stack->canRedo());
+    setStepText(undoAction, QStringLiteral("&Undo"), stack->undoText());
+    setStepText(redoAction, QStringLiteral("&Redo"), stack->redoText());
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -280,44 +276,18 @@ void MainWindow::showTitle() {
     setWindowModified(document_.isModified());
 }
 
-// --- undo steps ------------------------------------------------------------------------
-
-void MainWindow::pushStep(const SpriteDocument::State &next, const QString &text,
-                          DocumentStep::Kind kind) {
-    const SpriteDocument::State &now = document_.state();
-    if (next.sprite == now.sprite && next.path == now.path && sameContent(next.saved, now.saved))
-        return;
-    undoStack_->push(new DocumentStep(document_, now, next, text, kind, stepSeries_));
-}
-
-void MainWindow::pushStep(const Sprite &next, const QString &text, DocumentStep::Kind kind) {
-    SpriteDocument::State s = document_.state();
-    s.sprite = next;
-    pushStep(s, text, kind);
-}
-
-void MainWindow::closeOpenStep() {
-    stroking_ = false;
-    // The next step starts a series of its own, so it merges into nothing before it.
-    ++stepSeries_;
-}
-
 // --- size and grid -------------------------------------------------------------
 
 void MainWindow::newSprite() {
     if (!maybeSave())
         return;
-    closeOpenStep();
-    const Sprite blank = resizedSprite(clearedSprite(document_.sprite()), 8, 8);
-    pushStep(SpriteDocument::State{blank, QString(), blank}, QStringLiteral("New"));
+    session_.newSprite();
 }
 
 void MainWindow::sizeChosen() {
     if (showingSize_)
         return;
-    closeOpenStep();
-    pushStep(resizedSprite(document_.sprite(), widthBar->value(), heightBar->value()),
-             QStringLiteral("Size"));
+    session_.resize(widthBar->value(), heightBar->value());
     // A refused size (none is refused today) would leave the bars where the sprite is.
     showSize();
 }
@@ -329,107 +299,50 @@ void MainWindow::showSizeLabel() {
 
 // --- drawing tools ---------------------------------------------------------------
 
-// Choosing the tool in use switches to the other one.
 void MainWindow::choosePen() {
-    setTool(tool_ == Tool::Pen ? Tool::Eraser : Tool::Pen);
+    session_.choosePen();
 }
 
 void MainWindow::chooseEraser() {
-    setTool(tool_ == Tool::Eraser ? Tool::Pen : Tool::Eraser);
+    session_.chooseEraser();
 }
 
-void MainWindow::setTool(Tool tool) {
-    tool_ = tool;
-    penAction->setChecked(tool == Tool::Pen);
-    eraserAction->setChecked(tool == Tool::Eraser);
+void MainWindow::showTool() {
+    penAction->setChecked(drawingTool() == Tool::Pen);
+    eraserAction->setChecked(drawingTool() == Tool::Eraser);
     showStatus();
 }
 
-void MainWindow::gridPressed(int /*button*/, int /*shift*/, float x, float y) {
-    closeOpenStep();
-    strokeCut_ = false;
-    stroke_ = Stroke();
-    stroking_ = true;
-    lastX_ = x;
-    lastY_ = y;
-    const CellsUnder hit = spriteGrid->cellsUnder(x, y);
-    Sprite next = document_.sprite();
-    if (stroke_.press(next, hit.cells, hit.count))
-        pushStep(next, QStringLiteral("Stroke"), DocumentStep::Stroke);
+void MainWindow::gridPressed(int button, int shift, float x, float y) {
+    session_.press(button, shift, x, y);
 }
 
-void MainWindow::gridMoved(int button, int /*shift*/, float x, float y) {
-    if (button != kLeftButton || strokeCut_)
-        return;
-    if (!stroking_) {
-        // A drag that came in from outside the grid starts its stroke here.
-        stroke_ = Stroke();
-        stroking_ = true;
-        lastX_ = x;
-        lastY_ = y;
-    }
-    // Every cell under the straight path from the last point, at 1-pixel steps.
-    const float dx = x - lastX_;
-    const float dy = y - lastY_;
-    const float length = std::max(std::fabs(dx), std::fabs(dy));
-    const int steps = std::isfinite(length) ? std::clamp(int(std::ceil(length)), 1, 4096) : 1;
-    Sprite next = document_.sprite();
-    bool changed = false;
-    for (int k = 1; k <= steps; ++k) {
-        const float t = float(k) / float(steps);
-        const CellsUnder hit = spriteGrid->cellsUnder(lastX_ + dx * t, lastY_ + dy * t);
-        changed = stroke_.move(next, drawingTool(), hit.cells, hit.count) || changed;
-    }
-    lastX_ = x;
-    lastY_ = y;
-    if (changed)
-        pushStep(next, QStringLiteral("Stroke"), DocumentStep::Stroke);
+void MainWindow::gridMoved(int button, int shift, float x, float y) {
+    session_.move(button, shift, x, y);
 }
 
-void MainWindow::gridReleased(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {
-    closeOpenStep();
-    strokeCut_ = false;
+void MainWindow::gridReleased(int button, int shift, float x, float y) {
+    session_.release(button, shift, x, y);
 }
 
 // --- undo and redo -----------------------------------------------------------------
 
-void MainWindow::endOpenStepForUndo() {
-    // A stroke whose button is still held ends here, so its step is whole before the
-    // stack moves; the rest of that drag paints nothing (it would paint on top of a step
-    // taken back or redone).
-    if (stroking_)
-        strokeCut_ = true;
-    closeOpenStep();
-}
-
 void MainWindow::undo() {
-    endOpenStepForUndo();
-    undoStack_->undo();
+    session_.undo();
 }
 
 void MainWindow::redo() {
-    endOpenStepForUndo();
-    undoStack_->redo();
+    session_.redo();
 }
 
 // --- output modes and colour operations -------------------------------------------
 
 void MainWindow::chooseCMode() {
-    if (document_.sprite().mode == OutputMode::C)
-        return;
-    Sprite next = document_.sprite();
-    next.mode = OutputMode::C;
-    closeOpenStep();
-    pushStep(next, QStringLiteral("C Mode"));
+    session_.setMode(OutputMode::C);
 }
 
 void MainWindow::chooseX86Mode() {
-    if (document_.sprite().mode == OutputMode::X86)
-        return;
-    Sprite next = document_.sprite();
-    next.mode = OutputMode::X86;
-    closeOpenStep();
-    pushStep(next, QStringLiteral("x86 Mode"));
+    session_.setMode(OutputMode::X86);
 }
 
 void MainWindow::chooseZ80Mode() {
@@ -443,20 +356,11 @@ void MainWindow::chooseZ80Mode() {
 }
 
 void MainWindow::switchToZ80Mode() {
-    if (document_.sprite().mode == OutputMode::Z80)
-        return;
-    Sprite next = reducedToBlack(document_.sprite());
-    next.mode = OutputMode::Z80;
-    next.drawColor = kBlack;
-    next.background = kWhite;
-    next = withBlankCellsFilled(next, kWhite);
-    closeOpenStep();
-    pushStep(next, QStringLiteral("Z80 Mode"));
+    session_.switchToZ80Mode();
 }
 
 void MainWindow::invertSprite() {
-    closeOpenStep();
-    pushStep(invertedSprite(document_.sprite()), QStringLiteral("Invert"));
+    session_.invert();
 }
 
 // --- the last-used folder ----------------------------------------------------------------

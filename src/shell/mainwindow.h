@@ -6,9 +6,9 @@
 #include "canvas/transforms.h"
 #include "document/spritedocument.h"
 #include "document/spritefile.h"
+#include "shell/editsession.h"
 #include "shell/outputsettingsdialog.h"
 #include "shell/platform.h"
-#include "shell/undocommands.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -36,9 +36,9 @@ inline const QString kWindowTitle = QStringLiteral("Tilemint");
 
 // The main window. The sprite lives in its document; the window shows it (the cells in
 // the grid frame, the size in the scroll bars and the label, the mode in the Mode
-// menu's check marks) and turns every user action into one undo step. The handlers are
-// thin: the work is done by the toolkit-free code of canvas/, document/, spritefiles/
-// and palette/.
+// menu's check marks) and forwards every edit to its editing session (editsession.h),
+// which makes it one undo step. The handlers are thin: the work is done by the
+// toolkit-free code of canvas/, document/, spritefiles/ and palette/.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -48,7 +48,7 @@ public:
     Platform &platform() { return platform_; }
     SpriteDocument &document() { return document_; }
     const SpriteDocument &document() const { return document_; }
-    QUndoStack *undoStack() const { return undoStack_; }
+    QUndoStack *undoStack() const { return session_.undoStack(); }
 
     // --- the sprite, read from the document ---------------------------------------
     int spriteWidth() const { return document_.sprite().width; }   // 1..20
@@ -99,7 +99,7 @@ public:
 
     // The output mode of the document's sprite, and the drawing tool.
     OutputMode outputMode() const { return document_.sprite().mode; }
-    Tool drawingTool() const { return tool_; }
+    Tool drawingTool() const { return session_.tool(); }
 
     // --- start-up, size and grid (mainwindow.cpp) ------------------------------------
     void newSprite();
@@ -205,13 +205,6 @@ public:
     // A flip, quarter turn or shift of the active area.
     void transform(Transform t);
 
-    // Makes an undo step from the document's present state to next, named text, and
-    // applies it; a step that changes nothing is not made.
-    void pushStep(const SpriteDocument::State &next, const QString &text,
-                  DocumentStep::Kind kind = DocumentStep::Single);
-    void pushStep(const Sprite &next, const QString &text,
-                  DocumentStep::Kind kind = DocumentStep::Single);
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     // Shift+letter and Shift+arrow shortcuts yield to a text view holding the focus.
@@ -229,11 +222,8 @@ private:
     void showSize();
     void showSizeLabel();
     void showMode();
-    void setTool(Tool tool);
+    void showTool();
     void showTitle();
-    void closeOpenStep();
-    // Undo and Redo end the open step; a held stroke is over until the button is released.
-    void endOpenStepForUndo();
     // A size chosen on a scroll bar (the bar's released value).
     void sizeChosen();
     // The folder the Open and Save dialogs start in, kept across runs.
@@ -247,20 +237,10 @@ private:
     Platform &platform_;
     bool settingsFailureTold_ = false;
     SpriteDocument document_;
-    QUndoStack *undoStack_ = nullptr;
+    // The undo stack, the tool and the stroke in progress: every edit goes through it.
+    EditSession session_;
     QString paletteFolder_;
     bool showingSize_ = false; // the program sets the bars: no step
-    // The stroke in progress, press to release.
-    Tool tool_ = Tool::Pen;
-    // The series of the open step; closing the step starts the next series.
-    int stepSeries_ = 0;
-    Stroke stroke_;
-    bool stroking_ = false;
-    // Undo or Redo ended the stroke while its button was held: moves paint nothing until
-    // the next press or release.
-    bool strokeCut_ = false;
-    float lastX_ = 0;
-    float lastY_ = 0;
 };
 
 } // namespace tilemint

@@ -55,8 +55,7 @@ void MainWindow::openInEditor() {
 bool MainWindow::openFile(const QString &path, bool /*reportNotASprite*/) {
     const LoadedSprite loaded = loadSprite(path, document_.sprite());
     if (loaded.ok()) {
-        closeOpenStep();
-        pushStep(SpriteDocument::State{loaded.sprite, path, loaded.sprite}, QStringLiteral("Open"));
+        session_.openSprite(loaded.sprite, path);
         return true;
     }
     // The first line names the file as it always has; the reason follows, without the

@@ -47,29 +47,6 @@ bool isTextWidget(const QWidget *w) {
     return false;
 }
 
-// The undo step's name of each edit.
-QString stepName(Transform t) {
-    switch (t) {
-    case Transform::FlipHorizontal:
-        return QStringLiteral("Flip Horizontal");
-    case Transform::FlipVertical:
-        return QStringLiteral("Flip Vertical");
-    case Transform::RotateClockwise:
-        return QStringLiteral("Rotate Clockwise");
-    case Transform::RotateCounterClockwise:
-        return QStringLiteral("Rotate Counter-clockwise");
-    case Transform::ShiftLeft:
-        return QStringLiteral("Shift Left");
-    case Transform::ShiftRight:
-        return QStringLiteral("Shift Right");
-    case Transform::ShiftUp:
-        return QStringLiteral("Shift Up");
-    case Transform::ShiftDown:
-        return QStringLiteral("Shift Down");
-    }
-    return QString();
-}
-
 } // namespace
 
 void MainWindow::createImageFileItems() {
@@ -174,8 +151,7 @@ void MainWindow::copyImage() {
 }
 
 void MainWindow::transform(Transform t) {
-    closeOpenStep();
-    pushStep(transformedSprite(document_.sprite(), t), stepName(t));
+    session_.transform(t);
 }
 
 void MainWindow::takeImage(const Result<Sprite> &image, const QString &text) {
@@ -183,8 +159,7 @@ void MainWindow::takeImage(const Result<Sprite> &image, const QString &text) {
         platform_.message(image.error(), kWindowTitle, Platform::Icon::Critical, false);
         return;
     }
-    closeOpenStep();
-    pushStep(*image, text);
+    session_.takeSprite(*image, text);
 }
 
 // A focused text view keeps the keys it types or selects with: the shortcuts with Shift

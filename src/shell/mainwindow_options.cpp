@@ -44,15 +44,11 @@ void MainWindow::applyPickedColor(int index) {
         document_.setDrawColor(index);
         return;
     }
-    Sprite next = document_.sprite();
-    next.background = index;
-    pushStep(next, QStringLiteral("Background Color"), DocumentStep::Background);
+    session_.setBackground(index);
 }
 
 void MainWindow::pickerDone() {
-    pushStep(withBlankCellsFilled(document_.sprite(), document_.sprite().background),
-             QStringLiteral("Background Color"), DocumentStep::Background);
-    closeOpenStep();
+    session_.finishBackground();
 }
 
 // Every copy of the program keeps its palette files in the user's configuration folder,
