@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -144,6 +145,68 @@ private slots:
         QVERIFY(mode == int(OutputMode::Z80) ? f.saveZ80Files(path) : f.saveColorFiles(path));
         QVERIFY(!f.codeView->shownText().isEmpty());
         QCOMPARE(f.codeView->shownText() + QLatin1Char('\n'), lf(readFile(path)));
+    }
+
+    // The pane needs no window: a document, where its palette is and the output settings
+    // are enough. It follows the document's changes by itself, and the text cursor tells
+    // the cell it marks by a signal.
+    void worksWithDocumentAlone_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("C") << int(OutputMode::C);
+        QTest::newRow("x86") << int(OutputMode::X86);
+        QTest::newRow("Z80") << int(OutputMode::Z80);
+    }
+
+    void worksWithDocumentAlone() {
+        QFETCH(int, mode);
+        const auto m = OutputMode(mode);
+        SpriteDocument document;
+        document.setSprite(colourful(6, 4, m));
+        const QString palettePath = path(QStringLiteral("cColors.ini"));
+        const OutputSettings settings = *parseOutputFlags({"--label", "--name", "ball"});
+        CodeSources sources;
+        sources.palettes.path = [palettePath](OutputMode) { return palettePath; };
+        sources.palettes.folder = [this] { return dir_->path(); };
+        sources.outputSettings = [settings](const QString &) { return settings; };
+        const QStringList values = *paletteValueTable(palette(15, valueOf));
+        auto expected = [&] {
+            return buildSpriteCode(document.sprite(), m,
+                                   m == OutputMode::Z80 ? QStringList() : values, settings)
+                .lines.join(QLatin1Char('\n'));
+        };
+
+        CodeView view(document, sources);
+        QSignalSpy marked(&view, &CodeView::markedCellChanged);
+        view.show();
+        view.ensureReady();
+        QVERIFY(view.shownText().contains(QStringLiteral("ball")));
+        QCOMPARE(view.shownText(), expected());
+
+        Sprite next = resizedSprite(document.sprite(), 9, 3);
+        next.at(2, 8) = CellState{quint8(kSolid), quint8(m == OutputMode::Z80 ? kBlack : 7)};
+        document.setSprite(next);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.shownText(), expected());
+
+        view.highlightCell(2, 8);
+        const CellSpan span = view.highlightedSpan();
+        QVERIFY(span.length > 0);
+        view.highlightCell(-1, -1);
+        view.placeCursor(span.line, span.column);
+        QVERIFY(!marked.isEmpty());
+        QCOMPARE(marked.last().at(0).toInt(), Sprite::indexOf(2, 8));
+
+        // With nothing but the document: Z80 needs no palette, the other modes say why
+        // they show no text.
+        CodeView bare(document, CodeSources());
+        bare.ensureReady();
+        if (m == OutputMode::Z80) {
+            QCOMPARE(bare.shownText(), buildSpriteCode(document.sprite(), m, {}, OutputSettings())
+                                           .lines.join(QLatin1Char('\n')));
+        } else {
+            QVERIFY(bare.shownText().isEmpty());
+            QVERIFY(bare.shownReason().startsWith(QStringLiteral("No code to show: ")));
+        }
     }
 
     void followsUndoModesAndPalette() {

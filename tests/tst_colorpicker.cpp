@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +56,58 @@ private slots:
         cColors_ = QDir(platform_->config).filePath(QStringLiteral("cColors.ini"));
     }
     void cleanup() { finish(); }
+
+    // The picker needs no window: it is given the platform, where the palettes are, the
+    // mode and its role, and tells of a choice, a written palette and Done by signals.
+    void worksWithoutWindow_data() {
+        QTest::addColumn<bool>("foreColor");
+        QTest::newRow("drawing colour") << true;
+        QTest::newRow("background") << false;
+    }
+
+    void worksWithoutWindow() {
+        QFETCH(bool, foreColor);
+        const QString folder = path(QStringLiteral("palettes"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("cColors.ini"));
+        writeBytes(file, testData(QStringLiteral("palette/default.ini")));
+        PaletteLocations palettes;
+        QList<OutputMode> asked;
+        palettes.path = [&asked, file](OutputMode mode) {
+            asked.append(mode);
+            return file;
+        };
+        palettes.folder = [folder] { return folder; };
+        QPointer<ColorPickerDialog> p = new ColorPickerDialog(
+            ColorPickerSetup{*platform_, palettes, OutputMode::C, foreColor}, nullptr);
+        QSignalSpy picked(p.data(), &ColorPickerDialog::colorPicked);
+        QSignalSpy written(p.data(), &ColorPickerDialog::paletteFileChanged);
+        QSignalSpy finished(p.data(), &ColorPickerDialog::finished);
+        QCOMPARE(asked, QList<OutputMode>{OutputMode::C});
+        QCOMPARE(p->modeLabel->text(), QStringLiteral("C Mode"));
+        QCOMPARE(p->colorList->count(), 15);
+        QCOMPARE(p->redefineButton->isEnabled(), foreColor);
+        p->placeBesideOwner(); // no parent: stays where it is
+
+        p->colorList->setCurrentIndex(4);
+        emit p->colorList->activated(4);
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.at(0).at(0).toInt(), 4);
+        QCOMPARE(p->valueLabel->text(), QStringLiteral("0x27"));
+        if (foreColor) {
+            p->valueEdit->setText(QStringLiteral("3C"));
+            p->redefineButton->click();
+            QCOMPARE(written.count(), 1);
+            QCOMPARE(valueLine(readFile(file), 4), QByteArray("0x3C"));
+        }
+        QVERIFY(platform_->messages.isEmpty());
+
+        p->doneButton->click();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(picked.count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!p);
+    }
 
     void firstRunWritesBothFilesAfterOneNote() {
         form_->foreColorPickerAction->trigger();

@@ -1,8 +1,8 @@
 #include "shell/codeview.h"
 
 #include "canvas/colors.h"
+#include "document/spritedocument.h"
 #include "document/spritefile.h"
-#include "shell/mainwindow.h"
 #include "shell/spriteframe.h"
 
 #include <QClipboard>
@@ -218,11 +218,30 @@ void bringIntoSight(QPlainTextEdit &text, int line, int column, int length) {
     }
 }
 
-CodeView::CodeView(MainWindow &form, QWidget *parent)
-    : QWidget(parent), window_(form), frame_(form.spriteGrid) {
+CodeView::CodeView(const SpriteDocument &document, CodeSources sources, SpriteFrame *grid,
+                   QWidget *parent)
+    : QWidget(parent), document_(document), sources_(std::move(sources)), grid_(grid) {
     setObjectName(QStringLiteral("codeView"));
+    // The text follows every change of the document, made once per burst of changes.
+    connect(&document_, &SpriteDocument::cellsChanged, this, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::sizeChanged, this, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::modeChanged, this, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::colorsChanged, this, &CodeView::scheduleUpdate);
+    connect(&document_, &SpriteDocument::fileChanged, this, &CodeView::scheduleUpdate);
     // The tooltip of a cell works with the pane hidden too.
-    frame_->installEventFilter(this);
+    if (grid_)
+        grid_->installEventFilter(this);
+}
+
+void CodeView::releaseGrid() {
+    if (grid_)
+        grid_->removeEventFilter(this);
+    grid_ = nullptr;
+}
+
+void CodeView::setGridTracking(bool on) {
+    if (grid_)
+        grid_->setMouseTracking(on);
 }
 
 void CodeView::paintEvent(QPaintEvent *event) {
@@ -238,7 +257,7 @@ void CodeView::paintEvent(QPaintEvent *event) {
 void CodeView::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     if (isReady()) {
-        window_.spriteGrid->setMouseTracking(true);
+        setGridTracking(true);
         if (dirty_)
             updateNow();
     }
@@ -249,7 +268,7 @@ void CodeView::hideEvent(QHideEvent *event) {
     // Without the text, a marked cell would point at nothing.
     if (!isReady() || !isHidden())
         return;
-    window_.spriteGrid->setMouseTracking(false);
+    setGridTracking(false);
     hoverRow_ = hoverColumn_ = -1;
     markCell(-1, -1);
 }
@@ -299,7 +318,7 @@ void CodeView::ensureReady() {
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { paletteChanged(); });
 
     if (!isHidden())
-        window_.spriteGrid->setMouseTracking(true);
+        setGridTracking(true);
     dirty_ = true;
     updateNow();
 }
@@ -332,7 +351,7 @@ void CodeView::updateNow() {
 }
 
 const CodeView::PaletteCache &CodeView::palette(OutputMode mode) {
-    const QString path = window_.palettePath(mode);
+    const QString path = sources_.palettes.pathOf(mode);
     // Until the pane is made nothing watches the files, so a tooltip reads them anew.
     if (palette_.loaded && palette_.path == path && watcher_)
         return palette_;
@@ -363,7 +382,10 @@ void CodeView::watchPalette(const QString &path) {
         watcher_->removePaths(old);
     // The folder tells of a palette made, replaced or removed; the file of one changed
     // in place.
-    QStringList paths{QFileInfo(path).absolutePath(), window_.paletteFolder()};
+    QStringList paths{QFileInfo(path).absolutePath()};
+    const QString folder = sources_.palettes.folderPath();
+    if (!folder.isEmpty())
+        paths.append(folder);
     if (QFileInfo::exists(path))
         paths.append(path);
     paths.removeDuplicates();
@@ -371,8 +393,9 @@ void CodeView::watchPalette(const QString &path) {
 }
 
 SpriteCode CodeView::currentCode() {
-    const Sprite &s = window_.document().sprite();
-    const OutputSettings settings = window_.outputChoice.settingsFor(window_.document().filePath());
+    const Sprite &s = document_.sprite();
+    const OutputSettings settings =
+        sources_.outputSettings ? sources_.outputSettings(document_.filePath()) : OutputSettings();
     if (s.mode == OutputMode::Z80)
         return buildSpriteCode(s, OutputMode::Z80, {}, settings);
     const PaletteCache &p = palette(s.mode);
@@ -523,12 +546,14 @@ void CodeView::cursorMoved() {
 void CodeView::markCell(int row, int column) {
     markedRow_ = row;
     markedColumn_ = column;
-    window_.spriteGrid->setMarkedCell(row < 0 ? -1 : Sprite::indexOf(row, column));
+    emit markedCellChanged(row < 0 ? -1 : Sprite::indexOf(row, column));
 }
 
 bool CodeView::cellAt(const QPointF &p, int *row, int *column) const {
-    const CellsUnder hit = window_.spriteGrid->cellsUnder(float(p.x()), float(p.y()));
-    const Sprite &s = window_.document().sprite();
+    if (!grid_)
+        return false;
+    const CellsUnder hit = grid_->cellsUnder(float(p.x()), float(p.y()));
+    const Sprite &s = document_.sprite();
     for (int k = 0; k < hit.count; ++k) {
         const int r = hit.cells[k] / Sprite::kMaxSize;
         const int c = hit.cells[k] % Sprite::kMaxSize;
@@ -542,7 +567,7 @@ bool CodeView::cellAt(const QPointF &p, int *row, int *column) const {
 }
 
 QString CodeView::cellToolTip(int row, int column) {
-    const Sprite &s = window_.document().sprite();
+    const Sprite &s = document_.sprite();
     if (!s.inside(row, column))
         return QString();
     const int color = s.at(row, column).color;
@@ -566,7 +591,7 @@ QString CodeView::cellToolTip(int row, int column) {
 }
 
 bool CodeView::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != frame_)
+    if (!grid_ || watched != grid_)
         return QWidget::eventFilter(watched, event);
     int row = -1;
     int column = -1;
@@ -591,7 +616,7 @@ bool CodeView::eventFilter(QObject *watched, QEvent *event) {
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(e->globalPos(), tip, window_.spriteGrid);
+            QToolTip::showText(e->globalPos(), tip, grid_);
         return true;
     }
     default:

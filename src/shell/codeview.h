@@ -6,11 +6,15 @@
 
 #include "canvas/modes.h"
 #include "palette/palette.h"
+#include "shell/palettelocations.h"
+#include "spritefiles/outputsettings.h"
 #include "spritefiles/spritecode.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 class QFileSystemWatcher;
 class QLabel;
@@ -19,7 +23,8 @@ class QPushButton;
 
 namespace tilemint {
 
-class MainWindow;
+class SpriteDocument;
+class SpriteFrame;
 
 // The code text as the pane makes it: read-only, in a fixed-width font, no wrapping, named
 // "codeText". While it has the focus it claims only the keys that move the cursor, select,
@@ -33,19 +38,34 @@ void setCodeLines(QPlainTextEdit &text, const QStringList &lines);
 // sight (a line out of sight comes in with two lines above it); the cursor stays.
 void bringIntoSight(QPlainTextEdit &text, int line, int column, int length);
 
+// What the code text is made from besides the sprite: where the palettes are, and the
+// output settings Save would use for a file path (unset: the defaults).
+struct CodeSources {
+    PaletteLocations palettes;
+    std::function<OutputSettings(const QString &filePath)> outputSettings;
+};
+
 class CodeView : public QWidget {
     Q_OBJECT
 public:
-    // Creates an empty pane: its controls, the palette and the text wait for
-    // ensureReady(), which the pane asks for right after its first paint.
-    explicit CodeView(MainWindow &form, QWidget *parent = nullptr);
+    // Creates an empty pane showing `document`'s main text: its controls, the palette and
+    // the text wait for ensureReady(), which the pane asks for right after its first
+    // paint. With a grid, the pane watches its pointer: the cell under it is highlighted
+    // in the text and its tooltip names the cell's colour and value. The grid, when given,
+    // must outlive the pane or be released first with releaseGrid().
+    CodeView(const SpriteDocument &document, CodeSources sources, SpriteFrame *grid = nullptr,
+             QWidget *parent = nullptr);
+
+    // Stops watching the grid (before the grid goes away).
+    void releaseGrid();
 
     // Creates the controls and shows the current text. Cheap once done.
     void ensureReady();
     bool isReady() const { return text_ != nullptr; }
 
-    // Something the text depends on changed: the text is brought up to date once the
-    // events now being handled are done (several changes in one go make one update).
+    // Something the text depends on changed (the document's changes call it by
+    // themselves): the text is brought up to date once the events now being handled are
+    // done (several changes in one go make one update).
     void scheduleUpdate();
     // The palette files may have changed: they are read again at the next update.
     void paletteChanged();
@@ -83,6 +103,11 @@ public:
 
     QPushButton *copyButton() const { return copy_; }
 
+signals:
+    // The text cursor chose a sprite cell (its index, Sprite::indexOf) or none (-1): the
+    // grid marks it.
+    void markedCellChanged(int index);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -108,8 +133,11 @@ private:
     bool cellAt(const QPointF &p, int *row, int *column) const;
     void markCell(int row, int column);
 
-    MainWindow &window_;
-    QWidget *frame_; // the grid, whose pointer events the view watches
+    void setGridTracking(bool on);
+
+    const SpriteDocument &document_;
+    CodeSources sources_;
+    SpriteFrame *grid_; // the grid whose pointer events the view watches, or none
     QPlainTextEdit *text_ = nullptr;
     QLabel *reason_ = nullptr;
     QLabel *notes_ = nullptr;

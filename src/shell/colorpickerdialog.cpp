@@ -1,8 +1,7 @@
 #include "shell/colorpickerdialog.h"
 
 #include "palette/palette.h"
-#include "shell/codeview.h"
-#include "shell/mainwindow.h"
+#include "shell/platform.h"
 #include "shell/statusbar.h"
 
 #include <QAction>
@@ -28,8 +27,10 @@ constexpr int kButtonMargin = 10; // room around a button's caption
 constexpr int kFrameMargin = 16;  // room around the frame's caption
 } // namespace
 
-ColorPickerDialog::ColorPickerDialog(MainWindow &owner)
-    : QWidget(&owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), owner_(owner) {
+ColorPickerDialog::ColorPickerDialog(ColorPickerSetup setup, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      platform_(setup.platform), palettes_(std::move(setup.palettes)), mode_(setup.mode),
+      pickingForeColor_(setup.pickingForeColor) {
     setWindowTitle(QStringLiteral("Color Picker"));
     createControls();
     layOut();
@@ -139,15 +140,15 @@ void ColorPickerDialog::showValue(const QString &text) {
 }
 
 void ColorPickerDialog::loadPalette() {
-    const bool cMode = owner_.outputMode() == OutputMode::C;
+    const bool cMode = mode_ == OutputMode::C;
     const OutputMode mode = cMode ? OutputMode::C : OutputMode::X86;
-    paletteFile = owner_.palettePath(mode);
+    paletteFile = palettes_.pathOf(mode);
     modeLabel->setText(cMode ? QStringLiteral("C Mode") : QStringLiteral("x86 Mode"));
     modeLabel->adjustSize();
     // A caption wider than its place keeps its right edge inside the dialog.
     if (modeLabel->geometry().right() > width() - kGap)
         modeLabel->move(width() - kGap - modeLabel->width(), modeLabel->y());
-    if (!owner_.pickingForeColor) {
+    if (!pickingForeColor_) {
         valueEdit->setEnabled(false);
         valueLabel->setEnabled(false);
         redefineButton->setEnabled(false);
@@ -162,7 +163,7 @@ void ColorPickerDialog::loadPalette() {
         // A palette with a faulty line, an empty one (perhaps another program is writing
         // it) and one that cannot be opened stay as they are: the user's values may be in
         // it. The message names the file and the line or the reason.
-        owner_.platform().message(
+        platform_.message(
             QStringLiteral("The palette file could not be used, so the color list is empty; "
                            "the file was left as it is.\n\n%1")
                 .arg(QDir::toNativeSeparators(error)),
@@ -172,30 +173,29 @@ void ColorPickerDialog::loadPalette() {
     // A missing palette, or one whose content cannot be parsed at all: restore the
     // defaults and try once more.
     const QStringList writeErrors = writeDefaultPalettes();
-    paletteFile = owner_.palettePath(mode);
+    paletteFile = palettes_.pathOf(mode);
     if (loadList(&error, &state))
         return;
     const QString why = writeErrors.isEmpty() ? error : writeErrors.join(u'\n');
-    owner_.platform().message(QStringLiteral("The palette file %1 could not be read or created, "
-                                             "so the color list is empty.\n\n%2")
-                                  .arg(QDir::toNativeSeparators(paletteFile), why),
-                              kWindowTitle, Platform::Icon::Critical, false);
+    platform_.message(QStringLiteral("The palette file %1 could not be read or created, "
+                                     "so the color list is empty.\n\n%2")
+                          .arg(QDir::toNativeSeparators(paletteFile), why),
+                      kWindowTitle, Platform::Icon::Critical, false);
 }
 
 // Writes the default palette into each palette file that is missing, and into each one
 // whose content cannot be parsed at all after keeping it as a backup; the note comes
 // first.
 QStringList ColorPickerDialog::writeDefaultPalettes() {
-    const QString program = owner_.platform().programFolder();
+    const QString program = platform_.programFolder();
     const DefaultPalettePlan plan =
-        planDefaultPalettes(owner_.paletteFolder(),
-                            QDir(program) == QDir(owner_.paletteFolder()) ? QString() : program);
+        planDefaultPalettes(palettes_.folderPath(),
+                            QDir(program) == QDir(palettes_.folderPath()) ? QString() : program);
     if (!plan.writesAnything())
         return {};
-    owner_.platform().message(defaultPaletteNote(plan), kWindowTitle, Platform::Icon::Information,
-                              false);
+    platform_.message(defaultPaletteNote(plan), kWindowTitle, Platform::Icon::Information, false);
     const QStringList errors = applyDefaultPalettes(plan);
-    owner_.codeView->paletteChanged();
+    emit paletteFileChanged();
     return errors;
 }
 
@@ -229,13 +229,13 @@ bool ColorPickerDialog::loadList(QString *error, PaletteState *state) {
 }
 
 bool ColorPickerDialog::takeOverPalette() {
-    const QString own = joinPath(owner_.paletteFolder(), QFileInfo(paletteFile).fileName());
+    const QString own = joinPath(palettes_.folderPath(), QFileInfo(paletteFile).fileName());
     if (QFileInfo(paletteFile) == QFileInfo(own))
         return true;
     const Result<QByteArray> data = readTextFile(paletteFile);
     QString error = data ? QString() : data.error();
     if (data && writeTextFile(own, *data, &error)) {
-        owner_.platform().message(
+        platform_.message(
             QStringLiteral("The palette file %1 lies beside the program, where a new build or "
                            "copy of Tilemint would lose it, so it was copied to %2; this and "
                            "later re-definitions change the copy.")
@@ -244,7 +244,7 @@ bool ColorPickerDialog::takeOverPalette() {
         paletteFile = own;
         return true;
     }
-    owner_.platform().message(
+    platform_.message(
         QStringLiteral("The palette file %1 could not be copied to %2, so it was not "
                        "changed.\n\n%3")
             .arg(QDir::toNativeSeparators(paletteFile), QDir::toNativeSeparators(own), error),
@@ -253,7 +253,7 @@ bool ColorPickerDialog::takeOverPalette() {
 }
 
 void ColorPickerDialog::showPaletteChanged(const QString &error) {
-    owner_.platform().message(
+    platform_.message(
         QStringLiteral("The palette file %1 was changed or removed since the Color Picker "
                        "opened it, so nothing was changed. Press Done and open the Color "
                        "Picker again to read it anew.\n\n%2")
@@ -273,7 +273,7 @@ void ColorPickerDialog::colorChosen(int index) {
         return;
     }
     // The colour comes from the standard table by position alone.
-    owner_.applyPickedColor(index);
+    emit colorPicked(index);
     showValue(QString::fromLatin1(*value));
     shownIndex_ = index;
     shownText_ = colorList->itemText(index);
@@ -283,15 +283,15 @@ void ColorPickerDialog::redefineValue() {
     const HexEntry entry = normaliseHexEntry(valueEdit->text());
     valueEdit->setText(entry.text);
     if (selected_ < 0) {
-        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,
-                                  Platform::Icon::Critical, false);
+        platform_.message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,
+                          Platform::Icon::Critical, false);
         return;
     }
     if (entry.status != HexEntry::Ok) {
-        owner_.platform().message(QStringLiteral("Please enter only valid hexadecimal characters "
-                                                 "for re-definition.  Or your number is too "
-                                                 "large."),
-                                  kWindowTitle, Platform::Icon::Critical, false);
+        platform_.message(QStringLiteral("Please enter only valid hexadecimal characters "
+                                         "for re-definition.  Or your number is too "
+                                         "large."),
+                          kWindowTitle, Platform::Icon::Critical, false);
         return;
     }
     valueEdit->setText(entry.digits);
@@ -302,17 +302,17 @@ void ColorPickerDialog::redefineValue() {
     switch (result.status) {
     case RedefineStatus::Done:
         showValue(entry.digits);
-        owner_.codeView->paletteChanged();
+        emit paletteFileChanged();
         break;
     case RedefineStatus::NameNotFound:
-        owner_.platform().message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,
-                                  Platform::Icon::Critical, false);
+        platform_.message(QStringLiteral("Cannot re-define this selection."), kWindowTitle,
+                          Platform::Icon::Critical, false);
         break;
     case RedefineStatus::Changed:
         showPaletteChanged(result.error);
         break;
     case RedefineStatus::WriteFailed:
-        owner_.platform().message(
+        platform_.message(
             QStringLiteral("The palette file %1 could not be written, so it was not changed.\n\n%2")
                 .arg(QDir::toNativeSeparators(paletteFile), result.error),
             kWindowTitle, Platform::Icon::Critical, false);
@@ -322,8 +322,7 @@ void ColorPickerDialog::redefineValue() {
 
 void ColorPickerDialog::done() {
     // Blank cells take the background colour; painted cells keep theirs.
-    owner_.pickerDone();
-    owner_.colorPicker.clear();
+    emit finished();
     closing_ = true;
     close();
     deleteLater();
@@ -338,11 +337,14 @@ void ColorPickerDialog::closeEvent(QCloseEvent *event) {
 }
 
 void ColorPickerDialog::placeBesideOwner() {
-    const QRect main = owner_.frameGeometry();
-    // The frame of the picker is not known before it is shown; take the main window's.
-    const QSize frame = main.size() - owner_.geometry().size();
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner)
+        return;
+    const QRect main = owner->frameGeometry();
+    // The frame of the picker is not known before it is shown; take the parent window's.
+    const QSize frame = main.size() - owner->geometry().size();
     const QSize outer = size() + frame;
-    const QScreen *screen = owner_.screen();
+    const QScreen *screen = owner->screen();
     const QRect avail = screen ? screen->availableGeometry() : QRect();
     int x = main.right() + 1 + kGap;
     if (avail.isValid() && x + outer.width() - 1 > avail.right()) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "canvas/modes.h"
 #include "palette/palette.h"
+#include "shell/palettelocations.h"
 #include "spritefiles/textchannel.h"
 
 #include <QWidget>
@@ -13,18 +15,28 @@ class QPushButton;
 
 namespace tilemint {
 
-class MainWindow;
+class Platform;
 
-// The colour picker: a modeless dialog without a close button, kept above the main
-// window. It lists the names of the active palette file, sets the main window's drawing
-// colour (pickingForeColor true) or background colour from the chosen entry, shows the entry's
-// stored value and re-defines it in the file. Done repaints the blank cells with the
-// background colour and closes the dialog for good; the next opening makes a new one.
+// What the picker is given by whoever opens it, instead of the window itself: where
+// messages go, where the palettes are, the sprite's mode when it opens (which palette to
+// list) and whether it opens for the drawing colour (only then can a value be re-defined).
+struct ColorPickerSetup {
+    Platform &platform;
+    PaletteLocations palettes;
+    OutputMode mode = OutputMode::X86;
+    bool pickingForeColor = false;
+};
+
+// The colour picker: a modeless dialog without a close button, kept above its parent
+// window. It lists the names of the active palette file, tells of the chosen entry
+// (colorPicked), shows the entry's stored value and re-defines it in the file
+// (paletteFileChanged). Done (finished) closes the dialog for good; the next opening
+// makes a new one.
 class ColorPickerDialog : public QWidget {
     Q_OBJECT
 public:
     // Creates the dialog and loads the palette's list; it is not shown yet.
-    explicit ColorPickerDialog(MainWindow &owner);
+    ColorPickerDialog(ColorPickerSetup setup, QWidget *parent);
     ~ColorPickerDialog() override;
 
     QString paletteFile;     // the active palette file, chosen at load
@@ -50,8 +62,16 @@ public:
     void redefineValue();
     void done();
 
-    // Puts the dialog beside the main window, on the screen.
+    // Puts the dialog beside its parent window, on the screen.
     void placeBesideOwner();
+
+signals:
+    // An entry was chosen: its colour index (the drawing or the background colour).
+    void colorPicked(int index);
+    // A palette file was written (a value re-defined, or the defaults restored).
+    void paletteFileChanged();
+    // Done was pressed: the dialog closes and goes away.
+    void finished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -73,7 +93,10 @@ private:
     void showPaletteChanged(const QString &error);
     void showValue(const QString &text);
 
-    MainWindow &owner_;
+    Platform &platform_;
+    PaletteLocations palettes_;
+    OutputMode mode_;
+    bool pickingForeColor_;
     int selected_ = -1;
     // The choice the list shows, put back when a choice is refused.
     int shownIndex_ = -1;

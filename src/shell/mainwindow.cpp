@@ -38,13 +38,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
     connect(&document_, &SpriteDocument::fileChanged, this, [this] { showTitle(); });
     connect(&document_, &SpriteDocument::modifiedChanged, this,
             [this](bool modified) { setWindowModified(modified); });
-    // The code view and the status bar follow every change; the text is made once per
-    // burst of changes.
-    connect(&document_, &SpriteDocument::cellsChanged, codeView, &CodeView::scheduleUpdate);
-    connect(&document_, &SpriteDocument::sizeChanged, codeView, &CodeView::scheduleUpdate);
-    connect(&document_, &SpriteDocument::modeChanged, codeView, &CodeView::scheduleUpdate);
-    connect(&document_, &SpriteDocument::colorsChanged, codeView, &CodeView::scheduleUpdate);
-    connect(&document_, &SpriteDocument::fileChanged, codeView, &CodeView::scheduleUpdate);
+    // The status bar follows every change (the code view follows the document itself).
     connect(&document_, &SpriteDocument::sizeChanged, this, &MainWindow::showStatus);
     connect(&document_, &SpriteDocument::modeChanged, this, &MainWindow::showStatus);
     connect(&document_, &SpriteDocument::colorsChanged, this, &MainWindow::showStatus);
@@ -65,7 +59,7 @@ MainWindow::MainWindow(Platform &platform, QWidget *parent)
 MainWindow::~MainWindow() {
     // The code view stops watching the grid before the window's parts go away.
     if (codeView)
-        spriteGrid->removeEventFilter(codeView);
+        codeView->releaseGrid();
 }
 
 void MainWindow::createControls() {
@@ -119,7 +113,11 @@ void MainWindow::createControls() {
     sizeLabel->move(168, 424);
     sizeLabel->adjustSize();
 
-    codeView = new CodeView(*this, central);
+    CodeSources sources;
+    sources.palettes = paletteLocations();
+    sources.outputSettings = [this](const QString &path) { return outputChoice.settingsFor(path); };
+    codeView = new CodeView(document_, std::move(sources), spriteGrid, central);
+    connect(codeView, &CodeView::markedCellChanged, spriteGrid, &SpriteFrame::setMarkedCell);
     row->addWidget(codeView, 1);
     statusLine = new StatusBar(this);
     setStatusBar(statusLine);

@@ -8,6 +8,7 @@
 #include "document/spritefile.h"
 #include "shell/editsession.h"
 #include "shell/outputsettingsdialog.h"
+#include "shell/palettelocations.h"
 #include "shell/platform.h"
 
 #include <QCoreApplication>
@@ -30,9 +31,6 @@ class CodeView;
 class ColorPickerDialog;
 class SpriteFrame;
 class StatusBar;
-
-// The window title, and the title of every message box.
-inline const QString kWindowTitle = QStringLiteral("Tilemint");
 
 // The main window. The sprite lives in its document; the window shows it (the cells in
 // the grid frame, the size in the scroll bars and the label, the mode in the Mode
@@ -161,6 +159,8 @@ public:
     // folder has none, one beside the program (it is copied into paletteFolder() at its
     // first re-definition).
     QString palettePath(OutputMode mode);
+    // The two above, for the children that read or write palettes.
+    PaletteLocations paletteLocations();
     QPointer<ColorPickerDialog> colorPicker;
 
     // --- Options menu: Output Settings (mainwindow_options.cpp) ----------------------

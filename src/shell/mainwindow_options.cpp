@@ -17,7 +17,18 @@ namespace {
 // list and enabled controls; only the role it serves (pickingForeColor) has changed.
 void showPicker(MainWindow &form) {
     if (!form.colorPicker) {
-        form.colorPicker = new ColorPickerDialog(form);
+        ColorPickerSetup setup{form.platform(), form.paletteLocations(), form.outputMode(),
+                               form.pickingForeColor};
+        auto *picker = new ColorPickerDialog(std::move(setup), &form);
+        QObject::connect(picker, &ColorPickerDialog::colorPicked, &form,
+                         &MainWindow::applyPickedColor);
+        QObject::connect(picker, &ColorPickerDialog::paletteFileChanged, form.codeView,
+                         &CodeView::paletteChanged);
+        QObject::connect(picker, &ColorPickerDialog::finished, &form, [&form] {
+            form.pickerDone();
+            form.colorPicker.clear();
+        });
+        form.colorPicker = picker;
         form.colorPicker->placeBesideOwner();
     }
     form.colorPicker->show();
@@ -78,6 +89,13 @@ void MainWindow::editOutputSettings() {
 
 QString MainWindow::palettePath(OutputMode mode) {
     return editorPalettePath(mode, platform_.programFolder(), paletteFolder());
+}
+
+PaletteLocations MainWindow::paletteLocations() {
+    PaletteLocations places;
+    places.path = [this](OutputMode mode) { return palettePath(mode); };
+    places.folder = [this] { return paletteFolder(); };
+    return places;
 }
 
 } // namespace tilemint

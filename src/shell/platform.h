@@ -4,6 +4,9 @@
 
 namespace tilemint {
 
+// The window title, and the title of every message box.
+inline const QString kWindowTitle = QStringLiteral("Tilemint");
+
 // Everything the program asks of the desktop. QtPlatform serves the real program;
 // tests use a scripted fake that answers from a queue and records every call.
 class Platform {
