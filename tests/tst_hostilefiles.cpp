@@ -31,8 +31,8 @@ const QByteArray kHeader(kZ80Header);
 // that costs no disk space.
 bool writeSparse(const QString &path, const QByteArray &head, qint64 size) {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           f.write(head) == head.size() && f.resize(size);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(head) == head.size() &&
+           f.resize(size);
 }
 
 QByteArray repeated(const QByteArray &line, int times) {

@@ -230,7 +230,7 @@ void buildColor(const Sprite &s, OutputMode mode, const QStringList &values,
     const bool needNumbers =
         modernC || (mode == OutputMode::X86 && settings.x86Hex != HexStyle::ZeroX);
     code.cellValues.assign(static_cast<size_t>(s.height),
-                          std::vector<QString>(static_cast<size_t>(s.width)));
+                           std::vector<QString>(static_cast<size_t>(s.width)));
     quint64 widest = 0;
     QString firstWide;
     for (int r = 0; r < s.height; ++r) {
