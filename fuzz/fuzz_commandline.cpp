@@ -13,13 +13,6 @@ using namespace tilemint::cli;
 
 namespace {
 
-QStringList argumentsOf(const QByteArray &bytes) {
-    QStringList out;
-    for (const QByteArray &part : bytes.split('\0'))
-        out << QString::fromUtf8(part);
-    return out;
-}
-
 QString modeText(OutputMode mode) {
     switch (mode) {
     case OutputMode::C:
@@ -60,7 +53,7 @@ bool isDir(const QString &path) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const QStringList args = argumentsOf(fuzz::bytesOf(data, size));
+    const QStringList args = fuzz::argumentsOf(fuzz::bytesOf(data, size));
     const ParsedCommand parsed = parseCommandLine(args);
     const ParsedCommand again = parseCommandLine(args);
     FUZZ_CHECK(again.kind == parsed.kind && again.error == parsed.error &&

@@ -11,13 +11,6 @@ using namespace tilemint;
 
 namespace {
 
-QStringList argumentsOf(const QByteArray &bytes) {
-    QStringList out;
-    for (const QByteArray &part : bytes.split('\0'))
-        out << QString::fromUtf8(part);
-    return out;
-}
-
 // The flag line as arguments ("--name Csprite --label").
 QStringList flagArguments(const OutputSettings &s) {
     return outputFlagLine(s).split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -108,7 +101,7 @@ void checkChosen(const QByteArray &bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray bytes = fuzz::bytesOf(data, size);
-    checkArguments(argumentsOf(bytes));
+    checkArguments(fuzz::argumentsOf(bytes));
     checkChosen(bytes);
     return 0;
 }

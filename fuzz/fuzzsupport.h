@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -15,6 +17,14 @@
 #include <cstdlib>
 
 namespace tilemint::fuzz {
+
+// A command line from fuzz input: the arguments are the pieces between NUL bytes.
+inline QStringList argumentsOf(const QByteArray &bytes) {
+    QStringList out;
+    for (const QByteArray &part : bytes.split('\0'))
+        out << QString::fromUtf8(part);
+    return out;
+}
 
 inline QByteArray bytesOf(const uint8_t *data, size_t size) {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));

@@ -6,6 +6,7 @@
 #include "shell/mainwindow.h"
 #include "shell/outputsettingsdialog.h"
 #include "support/fakeplatform.h"
+#include "support/process.h"
 #include "support/specialfiles.h"
 #include "tilemint_version.h"
 
@@ -25,6 +26,8 @@
 #endif
 
 using namespace tilemint;
+using tilemint::testing::Run;
+using tilemint::testing::runProgram;
 
 namespace {
 
@@ -53,33 +56,18 @@ QStringList listing(const QString &folder) {
     return out;
 }
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 Run run(const QString &program, const QStringList &arguments, const QString &folder,
         const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
         bool unprivileged = false) {
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.setProcessEnvironment(env);
     // Root reads every file whatever its permissions: the program runs as "nobody".
+    std::function<void()> asNobody;
     if (unprivileged && ::geteuid() == 0) {
-        p.setChildProcessModifier([] {
+        asNobody = [] {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(125);
-        });
+        };
     }
-    p.start(program, arguments);
-    Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runProgram(program, arguments, folder, env, asNobody);
 }
 
 // A 2 x 1 PNG (a red pixel, a black one) whose gAMA chunk holds 0: it reads, and libpng

@@ -2,6 +2,7 @@
 // a real process: a size limit in the child (RLIMIT_FSIZE, SIGXFSZ ignored) stands in for
 // a full disk; devices and FIFOs as -o; and converters writing the same sprite at once.
 #include "support/fiforeader.h"
+#include "support/process.h"
 #include "support/testfiles.h"
 
 #include <QDir>
@@ -34,33 +35,20 @@ constexpr int kRounds = 50; // each start under the sanitizers takes several tim
 constexpr int kRounds = 200;
 #endif
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // Runs the converter; sizeLimit >= 0 limits the size of every file it writes.
 Run convert(const QStringList &arguments, const QString &folder, long sizeLimit = -1) {
-    QProcess p;
-    p.setWorkingDirectory(folder);
+    std::function<void()> limited;
     if (sizeLimit >= 0) {
-        p.setChildProcessModifier([sizeLimit] {
+        limited = [sizeLimit] {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = rlim_t(sizeLimit);
             setrlimit(RLIMIT_FSIZE, &limit);
-        });
+        };
     }
-    p.start(kConvert, arguments);
-    Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runProgram(kConvert, arguments, folder, QProcessEnvironment::systemEnvironment(),
+                      limited);
 }
 
 QStringList listing(const QString &folder) {
