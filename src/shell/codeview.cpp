@@ -75,9 +75,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::ShortcutOverride &&
-            isOwnKey(static_cast<QKeyEvent *>(event))) {
-            event->accept();
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Claimed or not, the text's own handling never sees it: a read-only text
+            // would claim Ctrl+E (the end of a line under X11) before Export Image.
+            event->setAccepted(isOwnKey(static_cast<QKeyEvent *>(event)));
             return true;
         }
         return QObject::eventFilter(watched, event);
@@ -87,6 +88,11 @@ private:
     static bool isOwnKey(const QKeyEvent *e) {
         if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll))
             return true;
+        // Some platforms also move the cursor with Ctrl and a letter (Ctrl+E to the end of
+        // a line under X11): those letters are the window's shortcuts (Export Image).
+        if ((e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A &&
+            e->key() <= Qt::Key_Z)
+            return false;
         return std::any_of(std::begin(kMoves), std::end(kMoves), [e](const Move &m) {
             return e->matches(m.move) || e->matches(m.select);
         });
